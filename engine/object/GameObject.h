@@ -42,6 +42,9 @@ public:
     const Transform& transform() const { return transform_; }
     // "/Island/Station1/Slot2": the names from the scene root down.
     std::string path() const;
+    // Counts up from 1 in the order the world made its objects: scene order for a loaded scene,
+    // and the same from run to run.
+    std::uint64_t creationOrder() const { return sequence_; }
     // Destroy has been requested; the object still reads as alive until the end of the frame.
     bool destroyPending() const { return destroyPending_; }
 

@@ -21,10 +21,12 @@ void SceneManager::LoadScene(int buildIndex) {
                            std::to_string(sceneCountInBuildSettings()) + ")");
         return;
     }
-    pendingName_ = buildList_[static_cast<std::size_t>(buildIndex)];
+    LoadScene(buildList_[static_cast<std::size_t>(buildIndex)]);
 }
 
-void SceneManager::LoadScene(std::string_view name) { pendingName_ = std::string(name); }
+void SceneManager::LoadScene(std::string_view name) {
+    pendingName_ = launchScene_.empty() ? std::string(name) : std::exchange(launchScene_, {});
+}
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     auto load = std::make_shared<AsyncSceneLoad>();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,10 @@ public:
     int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
     const std::vector<std::string>& buildList() const { return buildList_; }
 
+    // Start-up with a chosen scene: the game starts from its bootstrap scene as always, and the
+    // first load it then asks for (the saved level) goes to `name` instead.
+    void SetLaunchScene(std::string name) { launchScene_ = std::move(name); }
+
     // Loads a scene right away (start-up, tools, tests). Returns the problems found; on any, the
     // active scene is unchanged.
     std::vector<std::string> LoadNow(std::string_view name);
@@ -62,6 +67,7 @@ private:
     std::string activeName_;
     int activeIndex_ = -1;
     std::string pendingName_;
+    std::string launchScene_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
 };
 

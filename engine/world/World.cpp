@@ -141,7 +141,7 @@ void World::Step(double realDelta) {
 
     physicsAccumulator_ += scaledDelta;
     const double step = time_.fixedStep();
-    while (physicsAccumulator_ >= step) {
+    while (Time::Due(physicsAccumulator_, step)) {
         physicsAccumulator_ -= step;
         lifecycle_.RunPhysicsStep();
         scheduler_.ResumePhysicsStep();

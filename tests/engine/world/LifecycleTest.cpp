@@ -190,4 +190,16 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneUnload) {
     EXPECT_EQ(world.Find("/Kept/Child"), &child);
 }
 
+TEST_F(LifecycleTest, FindComponentsWalksActiveObjectsInSceneOrder) {
+    auto& a = world.CreateObject("A");
+    auto& b = world.CreateObject("B", &a.transform());
+    auto& c = world.CreateObject("C");
+    auto& hidden = world.CreateObject("Hidden", &c.transform());
+    Probe& pc = Add(c, "c");
+    Probe& pb = Add(b, "b");
+    Add(hidden, "hidden");
+    hidden.SetActive(false);
+    EXPECT_EQ(world.FindComponents<Probe>(), (std::vector<Probe*>{&pb, &pc}));
+}
+
 }  // namespace

@@ -1,0 +1,154 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/object/GameObject.h"
+#include "engine/world/World.h"
+
+namespace engine {
+
+void AnimatorState::Reflect(StructReflector<AnimatorState>& r) {
+    r.Field("name", &AnimatorState::name)
+        .Field("clip", &AnimatorState::clip)
+        .Field("length", &AnimatorState::length)
+        .Field("loop", &AnimatorState::loop)
+        .Field("speed", &AnimatorState::speed);
+}
+
+void AnimatorTransition::Reflect(StructReflector<AnimatorTransition>& r) {
+    r.Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("trigger", &AnimatorTransition::trigger)
+        .Field("bool", &AnimatorTransition::boolName)
+        .Field("boolValue", &AnimatorTransition::boolValue)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime);
+}
+
+ENGINE_REFLECT(Animator) {
+    r.Field("speed", &Animator::speed)
+        .Field("triggers", &Animator::triggers)
+        .Field("bools", &Animator::bools)
+        .Field("states", &Animator::states)
+        .Field("transitions", &Animator::transitions)
+        .Field("defaultState", &Animator::defaultState);
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (!Declared(triggers, name, "trigger")) return;
+    setTriggers_.emplace(name);
+    lastTrigger_ = std::string(name);
+    ++triggerCounts_[lastTrigger_];
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (!Declared(triggers, name, "trigger")) return;
+    if (auto found = setTriggers_.find(name); found != setTriggers_.end()) setTriggers_.erase(found);
+}
+
+bool Animator::GetTrigger(std::string_view name) const { return setTriggers_.contains(name); }
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (!Declared(bools, name, "bool")) return;
+    if (auto found = boolValues_.find(name); found != boolValues_.end()) found->second = value;
+    else boolValues_.emplace(std::string(name), value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    auto found = boolValues_.find(name);
+    return found != boolValues_.end() && found->second;
+}
+
+std::string_view Animator::currentClip() const {
+    const AnimatorState* state = FindState(current_);
+    return state ? std::string_view(state->clip) : std::string_view();
+}
+
+double Animator::normalizedTime() const {
+    const AnimatorState* state = FindState(current_);
+    if (!state) return 0;
+    const double passes = state->length > 0 ? stateTime_ / state->length : 1.0;
+    return state->loop ? passes : std::min(passes, 1.0);
+}
+
+int Animator::triggerCount(std::string_view name) const {
+    auto found = triggerCounts_.find(name);
+    return found == triggerCounts_.end() ? 0 : found->second;
+}
+
+void Animator::OnCreate() {
+    auto knownState = [this](const std::string& name) { return FindState(name) != nullptr; };
+    if (!defaultState.empty() && !knownState(defaultState))
+        Warn("the default state \"" + defaultState + "\" is not one of its states");
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        const std::string where = "transition " + std::to_string(i) + ": ";
+        if (t.from != kAnyState && !knownState(t.from)) Warn(where + "no state named \"" + t.from + "\"");
+        if (!knownState(t.to)) Warn(where + "no state named \"" + t.to + "\"");
+        auto undeclared = [](const std::vector<std::string>& names, const std::string& name) {
+            return !name.empty() && std::find(names.begin(), names.end(), name) == names.end();
+        };
+        if (undeclared(triggers, t.trigger)) Warn(where + "the trigger \"" + t.trigger + "\" is not declared");
+        if (undeclared(bools, t.boolName)) Warn(where + "the bool \"" + t.boolName + "\" is not declared");
+    }
+}
+
+void Animator::OnEnable() {
+    world().Service<AnimationSystem>().Add(*this);
+    current_.clear();
+    const AnimatorState* start = FindState(defaultState);
+    if (!start && !states.empty()) start = &states.front();
+    if (start) Enter(*start);
+}
+
+void Animator::OnDisable() { world().Service<AnimationSystem>().Remove(*this); }
+
+void Animator::Tick(const Time& time) {
+    const AnimatorState* state = FindState(current_);
+    if (!state) return;
+    stateTime_ = std::max(0.0, stateTime_ + static_cast<double>(time.deltaTime()) * speed * state->speed);
+    if (!TryTransitions(true)) TryTransitions(false);
+}
+
+bool Animator::TryTransitions(bool fromAny) {
+    for (const AnimatorTransition& t : transitions) {
+        if (fromAny ? t.from != kAnyState : t.from != current_) continue;
+        if (fromAny && t.to == current_ && t.trigger.empty()) continue;
+        const AnimatorState* target = FindState(t.to);
+        if (!target || !Holds(t)) continue;
+        if (!t.trigger.empty()) setTriggers_.erase(setTriggers_.find(t.trigger));
+        Enter(*target);
+        return true;
+    }
+    return false;
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+    if (!t.trigger.empty() && !GetTrigger(t.trigger)) return false;
+    if (!t.boolName.empty() && GetBool(t.boolName) != t.boolValue) return false;
+    if (t.hasExitTime && !Time::Due(normalizedTime(), t.exitTime)) return false;
+    return true;
+}
+
+void Animator::Enter(const AnimatorState& state) {
+    current_ = state.name;
+    stateTime_ = 0;
+}
+
+const AnimatorState* Animator::FindState(std::string_view name) const {
+    auto found = std::find_if(states.begin(), states.end(), [name](const AnimatorState& s) { return s.name == name; });
+    return found == states.end() ? nullptr : &*found;
+}
+
+bool Animator::Declared(const std::vector<std::string>& names, std::string_view name, const char* kind) const {
+    if (std::find(names.begin(), names.end(), name) != names.end()) return true;
+    Warn("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
+    return false;
+}
+
+void Animator::Warn(std::string_view what) const {
+    world().log().Warning("Animator on " + gameObject().path() + ": " + std::string(what));
+}
+
+}  // namespace engine

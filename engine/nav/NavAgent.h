@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/vec3.hpp>
+
+#include "engine/object/Behaviour.h"
+#include "engine/scene/ClassInfo.h"
+
+namespace engine {
+
+class Navigation;
+
+// Walks its object over the world's navigation mesh, one member of a crowd that steers round
+// itself. The Navigation service moves it in step 5 of the frame, after the each-frame hooks,
+// on scaled time (time scale 0 freezes it), writing the object's world position and, with
+// `updateRotation`, turning the object's heading (yaw only) toward its velocity at `angularSpeed`.
+//
+// - Enabling puts the agent on the nearest point of the mesh and moves its object there (if the
+//   mesh is not built yet, that happens when it is, before anything moves). Disabling takes it
+//   out of the crowd and leaves the object where it is, with no path and zero velocity.
+// - SetDestination takes the nearest point of the mesh to the target (looked for within 2 m
+//   across and 4 m up or down, then over the whole mesh) and asks for a path; it returns false
+//   when the agent is not enabled or there is no mesh to walk on. The path is computed in the next
+//   crowd update, so pathPending() holds from the call until the end of the next moving frame;
+//   a long path finished by the crowd's path queue may take a few frames more. destination()
+//   reads the point the agent walks to: the nearest mesh point, and, once the path is known,
+//   the nearest reachable point when the target cannot be reached.
+// - The agent brakes at `acceleration` so as to stop at `stoppingDistance` along its path. It
+//   has arrived once the remaining path is no longer than that (at stoppingDistance 0, within
+//   a few centimetres, where it is set exactly on the end). Then it stands still: velocity
+//   exactly zero, no path, no path pending, remainingDistance() <= stoppingDistance (the value
+//   on arrival, kept until the next destination). Other agents go round it; none pushes it.
+// - remainingDistance(): along the path while walking; infinite while the path is pending or
+//   when it could not be found; 0 for an agent never sent anywhere.
+// - Moving the object by hand (its transform) moves the agent to the nearest mesh point below
+//   it at the start of the next moving frame; a walking agent then walks on from there. The
+//   object is not pulled back onto the mesh until the agent walks again.
+// - speed, acceleration and radius may change at any time; they apply from the next frame.
+class NavAgent : public Behaviour {
+    ENGINE_CLASS(NavAgent);
+
+public:
+    float speed = 3.5f;             // metres per second
+    float acceleration = 8.0f;      // metres per second squared, speeding up and braking
+    float angularSpeed = 120.0f;    // degrees per second
+    float stoppingDistance = 0.0f;  // metres along the path
+    float radius = 0.3f;
+    bool updateRotation = true;
+
+    bool SetDestination(glm::vec3 target);
+    glm::vec3 destination() const { return destination_; }
+    bool pathPending() const;
+    float remainingDistance() const;
+    bool hasPath() const { return phase_ == Phase::Walking; }
+    glm::vec3 velocity() const { return velocity_; }
+    // In the crowd, on a mesh.
+    bool isOnNavMesh() const { return slot_ >= 0; }
+    // Forgets the destination and stops at once (velocity zero).
+    void ResetPath();
+    // Puts the agent and its object on the nearest mesh point to `position`, with no path.
+    bool Warp(glm::vec3 position);
+
+private:
+    friend class Navigation;
+    friend class NavigationMotion;
+    // Off: disabled. Unplaced: enabled, no mesh yet. Idle: on the mesh, standing.
+    // Pending: waiting for its path. Walking: following its path.
+    enum class Phase : std::uint8_t { Off, Unplaced, Idle, Pending, Walking };
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Phase phase_ = Phase::Off;
+    bool wantsDestination_ = false;  // asked for before the agent was on a mesh
+    int slot_ = -1;
+    Navigation* navigation_ = nullptr;
+    glm::vec3 requested_{0.0f};
+    glm::vec3 destination_{0.0f};
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 written_{0.0f};  // the object's position as the service last left it
+    bool moved_ = false;       // the crowd moved it this frame
+    bool avoiding_ = true;
+    mutable float remaining_ = 0;
+    mutable bool remainingKnown_ = true;
+    std::uint32_t destinationPolygon_ = 0;
+    float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, brakeSpeed_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "engine/nav/NavAgent.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// Sends the agent on its object to `target` from its first frame, noting whether it was on the mesh.
+class Errand : public engine::Behaviour {
+    ENGINE_CLASS(Errand);
+
+public:
+    glm::vec3 target{0.0f};
+    bool onMeshAtFirstFrame = false;
+
+private:
+    void OnFirstFrame() override {
+        auto* agent = GetComponent<engine::NavAgent>();
+        onMeshAtFirstFrame = agent->isOnNavMesh();
+        agent->SetDestination(target);
+    }
+};
+ENGINE_REFLECT(Errand) { r.Field("target", &Errand::target); }
+
+// A pentagonal island (a convex outline given by its points), a rock on it and a walker off its edge.
+constexpr const char* kScene = R"({ "objects": [
+  { "name": "Island", "position": [0, 0.5, 0], "components": [
+      { "type": "NavArea", "points": [[-5, 0, -5], [5, 0, -5], [6, 0, 2], [0, 0, 7], [-6, 0, 2]] } ] },
+  { "name": "Rock", "position": [0, 1, 0], "rotation": [0, 45, 0], "components": [
+      { "type": "NavObstacle", "size": [2, 1, 2] } ] },
+  { "name": "Walker", "position": [0, 0, -9], "components": [
+      { "type": "NavAgent", "speed": 2, "stoppingDistance": 0.5 },
+      { "type": "Errand", "target": [0, 0.5, 4] } ] }
+] })";
+
+TEST(NavSceneTest, AnAuthoredSceneHasItsMeshAndPlacedAgentsBeforeTheFirstFrameHooks) {
+    engine::World world{testing_support::TestSettings()};
+    const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_FIXTURE_DIR, kScene, "nav.json");
+    ASSERT_TRUE(read.problems.empty()) << read.problems.front();
+    engine::BuildScene(world, *read.data);
+    auto& errand = *world.Find("/Walker")->GetComponent<Errand>();
+    auto& agent = *world.Find("/Walker")->GetComponent<engine::NavAgent>();
+
+    world.Step(world.time().fixedStep());
+    EXPECT_TRUE(errand.onMeshAtFirstFrame);
+    EXPECT_EQ(agent.speed, 2.0f);
+    EXPECT_TRUE(testing_support::RunUntil(world, [&] { return !agent.pathPending() && !agent.hasPath(); }, 1000));
+    const glm::vec3 at = agent.transform().position();
+    EXPECT_EQ(at.y, 0.5f);
+    EXPECT_NEAR(glm::distance(at, glm::vec3(0, 0.5f, 4)), 0.5f, 1e-3f);
+}
+
+}  // namespace

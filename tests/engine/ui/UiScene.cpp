@@ -1,0 +1,28 @@
+#include "tests/engine/ui/UiScene.h"
+
+namespace ui_test {
+
+ENGINE_REFLECT(UiPointerLog) {}
+
+engine::GameObject& UiScene::AddImage(const std::string& name, glm::vec2 offset, glm::vec2 size,
+                                      engine::GameObject* parent) {
+    engine::GameObject& object = world.CreateObject(name, &(parent ? *parent : canvasObject).transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchoredPosition = offset;
+    rect.sizeDelta = size;
+    object.AddComponent<engine::Image>();
+    return object;
+}
+
+UiPointerLog& UiScene::Listen(engine::GameObject& object) {
+    auto& handler = object.AddComponent<UiPointerLog>();
+    handler.log = &log;
+    return handler;
+}
+
+void UiScene::Frame(std::vector<engine::InputEvent> events) {
+    pointer.next = std::move(events);
+    world.Step(world.time().fixedStep());
+}
+
+}  // namespace ui_test
