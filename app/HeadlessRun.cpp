@@ -24,25 +24,25 @@ int RunHeadless(const HeadlessOptions& options) {
     settings.seed = options.seed;
     engine::World world(settings);
 
-    std::string scene;
-    if (options.scene) {
-        scene = *options.scene;
-    } else if (world.scenes().sceneCountInBuildSettings() > 0) {
-        scene = world.scenes().buildList().front();
-    } else {
+    if (world.scenes().sceneCountInBuildSettings() == 0) {
         std::fprintf(stderr, "island: the build list %s names no scene to start from\n",
                      (options.assetDir / "build.json").c_str());
         return 2;
     }
-    // Check the scene before the save is opened, so a bad start leaves the saved state untouched.
-    engine::SceneReadResult read = engine::ReadScene(options.assetDir, scene);
-    if (!read.data) {
-        PrintProblems(read.problems);
-        return 2;
+    // The game always starts from its bootstrap scene; a chosen scene replaces the saved level.
+    const std::string bootstrap = world.scenes().buildList().front();
+    // Check the scenes before the save is opened, so a bad start leaves the saved state untouched.
+    for (const std::string& scene : {bootstrap, options.scene.value_or(bootstrap)}) {
+        engine::SceneReadResult read = engine::ReadScene(options.assetDir, scene);
+        if (!read.data) {
+            PrintProblems(read.problems);
+            return 2;
+        }
     }
+    if (options.scene && *options.scene != bootstrap) world.scenes().SetLaunchScene(*options.scene);
 
     world.SetPrefs(engine::SqlitePrefsStore::Open(options.saveDir, world.log()));
-    std::vector<std::string> problems = world.scenes().LoadNow(scene);
+    std::vector<std::string> problems = world.scenes().LoadNow(bootstrap);
     if (!problems.empty()) {
         PrintProblems(problems);
         return 2;

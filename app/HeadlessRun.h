@@ -10,7 +10,7 @@
 struct HeadlessOptions {
     std::filesystem::path assetDir;
     std::filesystem::path saveDir;
-    std::optional<std::string> scene;  // none: the bootstrap scene, as the game starts
+    std::optional<std::string> scene;  // instead of the saved level; none: the saved level
     double seconds = 10;
     std::uint64_t seed = 0;
 };

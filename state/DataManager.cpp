@@ -1,0 +1,270 @@
+#include "state/DataManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <locale>
+#include <stdexcept>
+#include <system_error>
+#include <variant>
+
+#include "engine/platform/Publisher.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/world/World.h"
+
+namespace {
+
+constexpr std::string_view kSfxKey = "sfx";
+constexpr std::string_view kMusicKey = "music";
+constexpr std::string_view kVibrationKey = "Vibration";
+constexpr std::string_view kCoinKey = "currentCoin";
+constexpr std::string_view kGemKey = "currentGem";
+constexpr std::string_view kLevelKey = "buildLvIndex";
+constexpr std::string_view kPassedLevelPrefix = "passedlevel";
+constexpr std::string_view kCollectedDayKey = "collectedDay";
+constexpr std::string_view kRewardDateKey = "DateInitialized";
+constexpr std::string_view kFreeSpinDateKey = "freespinDateKey";
+
+constexpr int kMaxDailyRewards = 5;
+constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
+
+char EnvironmentDecimalSeparator() {
+    // The app never calls setlocale, so the C library stays on "C"; the environment's own
+    // LC_NUMERIC is what the player chose. A name the system does not know falls back to '.'.
+    try {
+        return std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point();
+    } catch (const std::runtime_error&) {
+        return '.';
+    }
+}
+
+std::optional<char>& ChosenDecimalSeparator() {
+    static std::optional<char> chosen;
+    return chosen;
+}
+
+// Fixed-point text with `decimals` decimals, the player's decimal separator in place of '.'.
+std::string FixedText(double value, int decimals) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text = ec == std::errc{} ? std::string(buffer, end) : std::string("0");
+    std::replace(text.begin(), text.end(), '.', DataManager::DecimalSeparator());
+    return text;
+}
+
+// Thousands steps of one decimal each, dropping digits; the next suffix starts at 900.
+std::string WithSuffix(float value) {
+    std::size_t suffix = 0;
+    // The table's last entry bounds the loop; no finite value gets near it.
+    while (suffix + 1 < DataManager::kScoreNameCount && value >= 900.0f) {
+        value = std::floor(value / 100.0f) / 10.0f;
+        ++suffix;
+    }
+    const bool whole = value == std::floor(value);
+    return FixedText(value, whole ? 0 : 1) + std::string(DataManager::ScoreNames[suffix]);
+}
+
+// "#.##": up to two decimals, rounded half away from zero, no trailing zeros, no leading zero.
+std::string UpToTwoDecimals(float value) {
+    const double rounded = std::round(static_cast<double>(value) * 100.0) / 100.0;
+    if (rounded == 0.0) return "";
+    char buffer[64];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 2);
+    std::string text(buffer, ec == std::errc{} ? end : buffer);
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (text.starts_with("0")) text.erase(0, 1);
+    std::replace(text.begin(), text.end(), '.', DataManager::DecimalSeparator());
+    return rounded < 0 ? "-" + text : text;
+}
+
+}  // namespace
+
+const std::array<std::string_view, DataManager::kScoreNameCount> DataManager::ScoreNames = {
+    "",   "k",  "M",  "B",  "T",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj", "ak", "al", "am", "an",
+    "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay", "az", "ba", "bb", "bc", "bd", "be", "bf", "bg",
+    "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz"};
+
+ENGINE_REFLECT(DataManager) {
+    // Its create hook must run before any other's: the sound manager reads it in its own.
+    r.ExecutionOrder(-1000);
+}
+
+void DataManager::OnCreate() {
+    if (!instance) {
+        world().DontDestroyOnLoad(gameObject());
+        instance = this;
+        LoadData();
+        engine::Publisher::Initialize();
+        return;
+    }
+    if (instance.get() != this) world().Destroy(gameObject());
+}
+
+void DataManager::OnFirstFrame() {
+    if (instance.get() == this) LoadLastLevel();
+}
+
+void DataManager::LoadLastLevel() {
+    engine::SceneManager& scenes = world().scenes();
+    if (scenes.activeSceneBuildIndex() != 0) return;
+    const int levelCount = scenes.sceneCountInBuildSettings() - 1;
+    if (levelCount < 1) {
+        world().log().Error("DataManager: the build list has no level scene after the bootstrap scene");
+        return;
+    }
+    if (buildLvIndex < 1 || buildLvIndex > levelCount) {
+        // The saved key stays as it is; only this launch starts from the first level.
+        world().log().Warning("DataManager: the saved \"" + std::string(kLevelKey) + "\" " +
+                              std::to_string(buildLvIndex) + " names no level scene (1 to " +
+                              std::to_string(levelCount) + "); starting at level 1");
+        buildLvIndex = 1;
+    }
+    scenes.LoadScene(buildLvIndex);
+}
+
+void DataManager::LoadData() {
+    engine::PrefsStore& prefs = world().prefs();
+    m_isSfxOff = prefs.GetInt(kSfxKey, 0) == 1;
+    m_isMusicOff = prefs.GetInt(kMusicKey, 0) == 1;
+    m_isVibrationOff = prefs.GetInt(kVibrationKey, 0) == 1;
+    currentCoin = GetLong();
+    currentGem = prefs.GetInt(kGemKey, 0);
+    buildLvIndex = prefs.GetInt(kLevelKey, 1);
+}
+
+void DataManager::Save() {
+    engine::PrefsStore& prefs = world().prefs();
+    prefs.SetInt(kSfxKey, m_isSfxOff ? 1 : 0);
+    prefs.SetInt(kMusicKey, m_isMusicOff ? 1 : 0);
+    prefs.SetInt(kVibrationKey, m_isVibrationOff ? 1 : 0);
+    prefs.SetString(kCoinKey, std::to_string(currentCoin));
+    prefs.SetInt(kGemKey, currentGem);
+    prefs.Flush();
+}
+
+void DataManager::SaveCoin(std::int64_t coin) {
+    currentCoin = coin;
+    world().prefs().SetString(kCoinKey, std::to_string(coin));
+}
+
+std::int64_t DataManager::GetLong() {
+    const engine::PrefsStore::Values& saved = world().prefs().values();
+    const auto found = saved.find(kCoinKey);
+    if (found == saved.end()) return 0;
+    const std::string* text = std::get_if<std::string>(&found->second);
+    std::int64_t coin = 0;
+    if (text) {
+        const char* last = text->data() + text->size();
+        const auto [end, ec] = std::from_chars(text->data(), last, coin);
+        if (!text->empty() && ec == std::errc{} && end == last) return coin;
+    }
+    world().log().Warning("DataManager: the saved \"" + std::string(kCoinKey) + "\" " +
+                          (text ? "\"" + *text + "\" is not a whole number" : std::string("is not a text")) +
+                          "; reading the coin balance as 0");
+    return 0;
+}
+
+void DataManager::SaveLastScene() { world().prefs().SetInt(kLevelKey, buildLvIndex); }
+
+void DataManager::SetLevelPassed(int levelIndex) {
+    world().prefs().SetInt(std::string(kPassedLevelPrefix) + std::to_string(levelIndex), 1);
+    world().prefs().Flush();
+}
+
+bool DataManager::GetLevelPassed(int levelIndex) {
+    const std::string key = std::string(kPassedLevelPrefix) + std::to_string(levelIndex);
+    return world().prefs().HasKey(key) && world().prefs().GetInt(key, 0) == 1;
+}
+
+int DataManager::GetCurrentRewardDay() { return world().prefs().GetInt(kCollectedDayKey, 0); }
+
+int DataManager::GetDaysPassed() {
+    today = world().clock().Now();
+    std::optional<engine::DateTime> stored = ReadDate(kRewardDateKey);
+    if (!stored) {
+        WriteDate(kRewardDateKey, today);
+        stored = today;
+    }
+    startDate = *stored;
+    return static_cast<int>(engine::DateTime::SecondsBetween(startDate, today) / kSecondsPerDay);
+}
+
+std::chrono::seconds DataManager::GetRemainRewardTime() { return RemainOfDay(kRewardDateKey); }
+
+std::chrono::seconds DataManager::GetRemainFreeSpin() { return RemainOfDay(kFreeSpinDateKey); }
+
+bool DataManager::ShouldHaveDailyReward() {
+    const int collected = world().prefs().GetInt(kCollectedDayKey, 0);
+    if (collected >= kMaxDailyRewards) return false;
+    if (collected == 0 || !world().prefs().HasKey(kRewardDateKey)) return true;
+    return GetDaysPassed() > 0;
+}
+
+void DataManager::CollectReward() {
+    WriteDate(kRewardDateKey, world().clock().Now());
+    const int collected = world().prefs().GetInt(kCollectedDayKey, 0);
+    world().prefs().SetInt(kCollectedDayKey, collected == INT_MAX ? collected : collected + 1);
+    world().prefs().Flush();
+}
+
+std::chrono::seconds DataManager::RemainOfDay(std::string_view key) {
+    const engine::DateTime now = world().clock().Now();
+    std::optional<engine::DateTime> stored = ReadDate(key);
+    if (!stored) {
+        WriteDate(key, now);
+        world().prefs().Flush();
+        stored = now;
+    }
+    startDate = *stored;
+    return std::chrono::seconds(kSecondsPerDay - engine::DateTime::SecondsBetween(startDate, now));
+}
+
+std::optional<engine::DateTime> DataManager::ReadDate(std::string_view key) {
+    const std::string text = world().prefs().GetString(key);
+    if (text.empty()) return std::nullopt;
+    std::optional<engine::DateTime> date = engine::DateTime::FromText(text);
+    if (!date)
+        world().log().Warning("DataManager: the saved \"" + std::string(key) + "\" \"" + text +
+                              "\" is not a date; its clock restarts now");
+    return date;
+}
+
+void DataManager::WriteDate(std::string_view key, const engine::DateTime& date) {
+    startDate = date;
+    world().prefs().SetString(key, date.ToText());
+}
+
+std::string DataManager::CoinFormatting(std::int64_t Score) {
+    if (Score <= 999) return std::to_string(Score);
+    return WithSuffix(static_cast<float>(Score));
+}
+
+std::string DataManager::CoinFormatting(float Score, bool isPopUp) {
+    // No amount is ever NaN or infinite; should one come, it shows as nothing earned.
+    if (!std::isfinite(Score)) return "0";
+    if (Score >= 10000.0f) return WithSuffix(Score);
+    if (isPopUp) return UpToTwoDecimals(Score);
+    const double clamped = std::max(static_cast<double>(Score), static_cast<double>(INT32_MIN));
+    return std::to_string(static_cast<std::int32_t>(clamped));
+}
+
+char DataManager::DecimalSeparator() {
+    static const char environment = EnvironmentDecimalSeparator();
+    return ChosenDecimalSeparator().value_or(environment);
+}
+
+void DataManager::SetDecimalSeparator(char separator) { ChosenDecimalSeparator() = separator; }
+
+bool DataManager::IsPointerOverUIObject(engine::World& world) {
+    return world.Service<engine::UiEventSystem>().IsPointerOverUi();
+}
+
+bool DataManager::IsPointerOverUIObject() {
+    DataManager* live = instance.get();
+    return live != nullptr && IsPointerOverUIObject(live->world());
+}
