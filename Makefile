@@ -25,8 +25,9 @@ test: configure-dev
 	ctest --preset dev
 
 bench: configure-release
-	cmake --build --preset release -j $(JOBS) --target island_bench
+	cmake --build --preset release -j $(JOBS) --target island_bench island
 	build/release/bench/island_bench $(ARGS)
+	$(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60
 
 clean:
 	rm -rf build

@@ -9,7 +9,7 @@
 // input from a script when one is given.
 struct HeadlessOptions {
     std::filesystem::path assetDir;
-    std::filesystem::path saveDir;
+    std::optional<std::filesystem::path> saveDir;
     std::optional<std::string> scene;  // instead of the saved level; none: the saved level
     double seconds = 10;
     std::uint64_t seed = 0;

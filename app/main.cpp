@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/HeadlessRun.h"
+#include "app/SimRun.h"
 #include "engine/prefs/SaveLocation.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,18 @@ int main(int argc, char** argv) {
     play->add_option("--save-dir", saveDir, "Folder of the saved game");
     play->add_option("--assets", assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
 
+    SimOptions sim;
+    sim.assetDir = ISLAND_ASSET_DIR;
+    std::string simSaveDir;
+    CLI::App* simulate = app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
+    simulate->add_option("--scene", sim.scene, "The scene to play (instead of the saved level)")->required();
+    simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes")->check(CLI::PositiveNumber);
+    simulate->add_option("--seed", sim.seed, "Seed of the random numbers");
+    simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")->check(CLI::Range(1, 1000));
+    simulate->add_option("--save-dir", simSaveDir, "Folder of the saved game (default: a fresh save in memory)");
+    simulate->add_option("--assets", assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    simulate->add_flag("--json", sim.json, "Print the report as JSON");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -33,6 +46,11 @@ int main(int argc, char** argv) {
     if (!scene.empty()) headless.scene = scene;
     if (!assetDir.empty()) headless.assetDir = assetDir;
     headless.saveDir = saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(saveDir);
+    if (simulate->parsed()) {
+        if (!assetDir.empty()) sim.assetDir = assetDir;
+        if (!simSaveDir.empty()) sim.saveDir = simSaveDir;
+        return RunSim(sim);
+    }
     if (play->parsed()) {
         if (!runHeadless) {
             std::fprintf(stderr, "island: this build has no window yet; run `island play --headless`\n");

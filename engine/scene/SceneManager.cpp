@@ -48,6 +48,7 @@ void SceneManager::Activate(const std::string& name, const SceneData& data) {
     auto it = std::find(buildList_.begin(), buildList_.end(), activeName_);
     activeIndex_ = it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
     BuildScene(world_, data);
+    ++loadCount_;
 }
 
 void SceneManager::ApplyPending() {

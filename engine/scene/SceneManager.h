@@ -46,6 +46,8 @@ public:
     int activeSceneBuildIndex() const { return activeIndex_; }  // -1 outside the build list
     const std::string& activeSceneName() const { return activeName_; }
     int sceneCountInBuildSettings() const { return static_cast<int>(buildList_.size()); }
+    // How many scenes have been activated so far (a reload of the same scene counts too).
+    int loadCount() const { return loadCount_; }
     const std::vector<std::string>& buildList() const { return buildList_; }
 
     // Start-up with a chosen scene: the game starts from its bootstrap scene as always, and the
@@ -66,6 +68,7 @@ private:
     std::vector<std::string> buildList_;
     std::string activeName_;
     int activeIndex_ = -1;
+    int loadCount_ = 0;
     std::string pendingName_;
     std::string launchScene_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;

@@ -1,6 +1,7 @@
 #include "engine/world/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -127,7 +128,24 @@ void World::EachService(F&& call) {
     std::vector<WorldService*> services;
     services.reserve(services_.size());
     for (auto& s : services_) services.push_back(s.get());
-    for (WorldService* s : services) call(*s);
+    for (WorldService* s : services) {
+        if (!profiling_) {
+            call(*s);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        call(*s);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        auto it = std::find_if(serviceSeconds_.begin(), serviceSeconds_.end(), [s](const auto& e) { return e.first == s; });
+        if (it == serviceSeconds_.end()) serviceSeconds_.emplace_back(s, spent.count());
+        else it->second += spent.count();
+    }
+}
+
+double World::ServiceSeconds(const WorldService& service) const {
+    for (const auto& [s, seconds] : serviceSeconds_)
+        if (s == &service) return seconds;
+    return 0;
 }
 
 void World::Step(double realDelta) {

@@ -1,0 +1,92 @@
+#include "app/SimRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Launch.h"
+#include "app/SimObserver.h"
+#include "economy/MoneyManager.h"
+#include "engine/nav/Navigation.h"
+#include "engine/world/World.h"
+
+namespace {
+
+nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
+                              double wallSeconds) {
+    std::int64_t coins = 0, gems = 0;
+    auto wallets = world.FindComponents<MoneyManager>();
+    if (!wallets.empty()) {
+        coins = wallets.front()->currentCoin;
+        gems = wallets.front()->currentGem;
+    }
+    nlohmann::ordered_json violations = nlohmann::ordered_json::object();
+    std::int64_t total = 0;
+    for (const char* kind : {"task_held_twice", "slot_held_twice", "point_with_two_customers", "agent_off_mesh"}) {
+        auto it = observer.violations.find(kind);
+        const std::int64_t count = it == observer.violations.end() ? 0 : it->second;
+        violations[kind] = count;
+        total += count;
+    }
+    violations["total"] = total;
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (const SimObserver::Event& e : observer.events) events.push_back({{"t", e.t}, {"event", e.event}});
+
+    nlohmann::ordered_json report;
+    report["scene"] = options.scene;
+    report["seed"] = options.seed;
+    report["game_seconds"] = world.time().time();
+    report["frames"] = world.time().frameCount();
+    report["wall_seconds"] = wallSeconds;
+    report["navigation_wall_seconds"] = world.ServiceSeconds<engine::Navigation>();
+    report["customers_spawned"] = observer.customersSpawned;
+    report["customers_served"] = observer.customersServed;
+    report["units_delivered"] = observer.unitsDelivered;
+    report["coins_earned"] = observer.coinsEarned;
+    report["coins"] = coins;
+    report["gems"] = gems;
+    report["faults"] = world.faults().size();
+    report["invariant_violations"] = violations;
+    report["events"] = events;
+    return report;
+}
+
+void PrintText(const nlohmann::ordered_json& r) {
+    const double wall = std::max(1e-9, r["wall_seconds"].get<double>());
+    std::printf("%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time), "
+                "%lld customers served, %lld coins earned, %zu faults, %lld invariant violations\n",
+                r["scene"].get<std::string>().c_str(), r["game_seconds"].get<double>(), wall,
+                r["game_seconds"].get<double>() / wall, 100.0 * r["navigation_wall_seconds"].get<double>() / wall,
+                static_cast<long long>(r["customers_served"].get<std::int64_t>()),
+                static_cast<long long>(r["coins_earned"].get<std::int64_t>()), r["faults"].get<std::size_t>(),
+                static_cast<long long>(r["invariant_violations"]["total"].get<std::int64_t>()));
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options) {
+    std::unique_ptr<engine::World> world =
+        Launch({options.assetDir, options.saveDir, options.scene, options.seed});
+    if (!world) return 2;
+    world->log().SetEchoToStderr(!options.json);
+    world->SetProfiling(true);
+    world->time().SetTargetFrameRate(options.framesPerSecond);
+
+    SimObserver observer(*world);
+    const double step = 1.0 / options.framesPerSecond;
+    const auto frames = static_cast<long long>(options.minutes * 60.0 * options.framesPerSecond + 0.5);
+    const auto start = std::chrono::steady_clock::now();
+    for (long long i = 0; i < frames; ++i) {
+        world->Step(step);
+        observer.AfterFrame();
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    if (options.saveDir) world->FlushPrefs();
+
+    nlohmann::ordered_json report = Report(options, *world, observer, wall.count());
+    if (options.json) std::printf("%s\n", report.dump(2).c_str());
+    else PrintText(report);
+    return 0;
+}

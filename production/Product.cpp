@@ -1,0 +1,3 @@
+#include "production/Product.h"
+
+ENGINE_REFLECT(Product) { r.Field("price", &Product::price); }

@@ -1,0 +1,110 @@
+#include "production/ProductionPoint.h"
+
+#include "engine/world/World.h"
+#include "island/CustomerManager.h"
+#include "production/GetProductPoint.h"
+
+ENGINE_REFLECT(ProductionPoint) {
+    r.Field("customerManager", &ProductionPoint::customerManager)
+        .Field("productType", &ProductionPoint::productType)
+        .Field("productObj", &ProductionPoint::productObj)
+        .Field("productPrice", &ProductionPoint::productPrice)
+        .Field("getProductTime", &ProductionPoint::getProductTime)
+        .Field("getProductPoints", &ProductionPoint::getProductPoints)
+        .Field("keystring", &ProductionPoint::keystring)
+        .Field("isUnlocked", &ProductionPoint::isUnlocked)
+        .Field("isFirstProduct", &ProductionPoint::isFirstProduct)
+        .Field("tableObj", &ProductionPoint::tableObj)
+        .Field("unlockFrame", &ProductionPoint::unlockFrame)
+        .Method("SetUnlocked", &ProductionPoint::SetUnlocked)
+        .Method("UnlockNewOutputPoint", &ProductionPoint::UnlockNewOutputPoint)
+        .Method("MultipleProductSpeed", &ProductionPoint::MultipleProductSpeed)
+        .Method("MultipleProductPrice", &ProductionPoint::MultipleProductPrice);
+}
+
+void ProductionPoint::OnCreate() {
+    startgetProductTime = getProductTime;
+    if (!isFirstProduct) GetIfUnlocked();
+}
+
+void ProductionPoint::OnFirstFrame() {
+    const bool bought = isFirstProduct ? world().prefs().GetInt(keystring, 0) != 0 : isUnlocked;
+    if (bought) {
+        UpdateGetProductPointSetting();
+        UpdateReadyGetProductPoint();
+        ShowBought();
+    } else if (unlockFrame) {
+        unlockFrame->SetActive(true);
+    }
+}
+
+void ProductionPoint::ShowBought() {
+    if (tableObj) tableObj->SetActive(true);
+    if (unlockFrame) unlockFrame->SetActive(false);
+}
+
+void ProductionPoint::SetUnlocked() {
+    world().prefs().SetInt(keystring, 1);
+    isUnlocked = true;
+    UpdateGetProductPointSetting();
+    UnlockNewOutputPoint();
+    UpdateReadyGetProductPoint();
+    ShowBought();
+    if (customerManager) customerManager->UpdateReadyProductions();
+}
+
+void ProductionPoint::GetIfUnlocked() { isUnlocked = world().prefs().GetInt(keystring, 0) == 1; }
+
+void ProductionPoint::UpdateGetProductPointSetting() {
+    for (const engine::Ref< ::GetProductPoint>& slot : getProductPoints)
+        if (slot) slot->GetProductPointSetup(productObj, productPrice, getProductTime, this);
+}
+
+void ProductionPoint::UpdateReadyGetProductPoint() {
+    readyGetProductPoints.clear();
+    for (const engine::Ref< ::GetProductPoint>& slot : getProductPoints)
+        if (slot && slot->isReady) readyGetProductPoints.push_back(slot);
+}
+
+::GetProductPoint* ProductionPoint::GetProductPoint(::GetProductPoint*& getProductPoint) {
+    getProductPoint = nullptr;
+    for (const engine::Ref< ::GetProductPoint>& slot : readyGetProductPoints) {
+        if (slot && !slot->isUsed) {
+            getProductPoint = slot.get();
+            break;
+        }
+    }
+    return getProductPoint;
+}
+
+::GetProductPoint* ProductionPoint::GetProductPoint() {
+    ::GetProductPoint* found = nullptr;
+    return GetProductPoint(found);
+}
+
+void ProductionPoint::UnlockNewOutputPoint() {
+    for (const engine::Ref< ::GetProductPoint>& slot : getProductPoints) {
+        if (slot && !slot->isUnlocked) {
+            slot->SetUnlocked();
+            return;
+        }
+    }
+}
+
+void ProductionPoint::CheckFirstUnlock() {
+    if (isFirstChecked) return;
+    isFirstChecked = true;
+}
+
+void ProductionPoint::MultipleProductSpeed(int amount) {
+    if (amount <= 0) {
+        world().log().Warning("ProductionPoint on " + gameObject().path() + ": MultipleProductSpeed(" +
+                              std::to_string(amount) + ") ignored; a speed factor must be at least 1");
+        return;
+    }
+    speedMultiplier *= amount;
+    getProductTime = startgetProductTime / static_cast<float>(speedMultiplier);
+    UpdateGetProductPointSetting();
+}
+
+void ProductionPoint::MultipleProductPrice(int amount) { priceMultiplier *= amount; }

@@ -1,0 +1,76 @@
+#include "production/UnlockWorkerBox.h"
+
+#include <glm/vec3.hpp>
+
+#include "controls/SoundManager.h"
+#include "engine/physics/TapTest.h"
+#include "engine/world/World.h"
+
+ENGINE_REFLECT(UnlockWorkerBox) {
+    r.Field("smokeEffect", &UnlockWorkerBox::smokeEffect)
+        .Field("tapDetectCollider", &UnlockWorkerBox::tapDetectCollider)
+        .Field("keystring", &UnlockWorkerBox::keystring)
+        .Field("Worker", &UnlockWorkerBox::Worker)
+        .Method("SetUnlocked", &UnlockWorkerBox::SetUnlocked)
+        .Method("BoxTapped", &UnlockWorkerBox::BoxTapped);
+}
+
+namespace {
+constexpr float kSmokeSeconds = 5;
+const glm::vec3 kSmokeOffset{0, 1, 0};
+constexpr int kHired = static_cast<int>(GPPStatus::Ready);
+}  // namespace
+
+void UnlockWorkerBox::OnCreate() {
+    loaded_ = true;
+    GetStatus();
+    switch (gPPStatus) {
+        case GPPStatus::Not_Unlocked:
+            gameObject().SetActive(false);
+            break;
+        case GPPStatus::Unlocked:
+            break;
+        case GPPStatus::Ready:
+            if (Worker) Worker->SetActive(true);
+            gameObject().SetActive(false);
+            break;
+        default:
+            world().log().Warning("UnlockWorkerBox on " + gameObject().path() + ": the saved status under '" +
+                                  keystring + "' is " + std::to_string(static_cast<int>(gPPStatus)) +
+                                  ", not 0, 1 or 2; the crate stays as authored and the value is kept");
+    }
+}
+
+void UnlockWorkerBox::GetStatus() { gPPStatus = static_cast<GPPStatus>(world().prefs().GetInt(keystring, 0)); }
+
+void UnlockWorkerBox::SetUnlocked() {
+    // A crate authored inactive has not read its key yet: waking it restores the saved picture
+    // first, so a replayed upgrade never overwrites a hired worker's status.
+    if (!loaded_) gameObject().SetActive(true);
+    if (gPPStatus != GPPStatus::Not_Unlocked) return;
+    gPPStatus = GPPStatus::Unlocked;
+    world().prefs().SetInt(keystring, static_cast<int>(GPPStatus::Unlocked));
+    gameObject().SetActive(true);
+}
+
+void UnlockWorkerBox::EachFrame() {
+    if (gPPStatus == GPPStatus::Unlocked && tapDetectCollider && engine::Tapped(world(), *tapDetectCollider))
+        BoxTapped();
+}
+
+void UnlockWorkerBox::BoxTapped() {
+    if (smokeEffect) {
+        engine::ParticleEffect& smoke = world().Instantiate(*smokeEffect);
+        smoke.transform().SetPosition(transform().position() + kSmokeOffset);
+        smoke.gameObject().SetActive(true);
+        smoke.Play();
+        world().Destroy(smoke.gameObject(), kSmokeSeconds);
+    }
+    world().prefs().SetInt(keystring, kHired);
+    if (Worker) Worker->SetActive(true);
+    gameObject().SetActive(false);
+    if (SoundManager::instance) {
+        SoundManager::instance->PlayBoxSound();
+        SoundManager::instance->PlayVibration_Light();
+    }
+}
