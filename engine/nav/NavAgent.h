@@ -22,20 +22,25 @@ class Navigation;
 // - SetDestination takes the nearest point of the mesh to the target (looked for within 2 m
 //   across and 4 m up or down, then over the whole mesh) and asks for a path; it returns false
 //   when the agent is not enabled or there is no mesh to walk on. The path is computed in the next
-//   crowd update, so pathPending() holds from the call until the end of the next moving frame;
-//   a long path finished by the crowd's path queue may take a few frames more. destination()
+//   crowd update, so pathPending() holds from the call until the end of the next frame whose
+//   scaled time step is not zero; a long path finished by the crowd's path queue may take a few frames more. destination()
 //   reads the point the agent walks to: the nearest mesh point, and, once the path is known,
 //   the nearest reachable point when the target cannot be reached.
-// - The agent brakes at `acceleration` so as to stop at `stoppingDistance` along its path. It
-//   has arrived once the remaining path is no longer than that (at stoppingDistance 0, within
-//   a few centimetres, where it is set exactly on the end). Then it stands still: velocity
-//   exactly zero, no path, no path pending, remainingDistance() <= stoppingDistance (the value
-//   on arrival, kept until the next destination). Other agents go round it; none pushes it.
+// - The agent brakes at `acceleration` so as to stop `stoppingDistance` short of the end of its
+//   path. For the last couple of metres before it brakes it stops steering round others: the
+//   crowd's avoidance treats the mesh's edge as a wall, and paths often end there. Once the rest
+//   of its path is within 5 cm of `stoppingDistance`, it is set exactly `stoppingDistance` short
+//   of the end and has arrived. Then it stands still: velocity exactly zero, no path, no path
+//   pending, remainingDistance() <= stoppingDistance (the value on arrival, kept until the next
+//   destination). Walking agents go round it; none pushes it. So the arrival test
+//   `!pathPending() && remainingDistance() <= stoppingDistance && (!hasPath() || velocity() == 0)`
+//   holds from the frame of arrival until the next SetDestination, and never before.
 // - remainingDistance(): along the path while walking; infinite while the path is pending or
 //   when it could not be found; 0 for an agent never sent anywhere.
-// - Moving the object by hand (its transform) moves the agent to the nearest mesh point below
-//   it at the start of the next moving frame; a walking agent then walks on from there. The
-//   object is not pulled back onto the mesh until the agent walks again.
+// - Moving the object by hand (its transform) moves the agent to the nearest mesh point at the
+//   start of the next moving frame; a walking agent then walks on from there. The object is not
+//   pulled back onto the mesh until the agent walks again (or the mesh is rebuilt, which places
+//   every agent again where its object stands).
 // - speed, acceleration and radius may change at any time; they apply from the next frame.
 class NavAgent : public Behaviour {
     ENGINE_CLASS(NavAgent);

@@ -58,7 +58,10 @@ void NavCrowd::FreeQuery::operator()(dtNavMeshQuery* query) const { dtFreeNavMes
 
 NavCrowd::NavCrowd(dtNavMesh& mesh, int capacity, const NavSettings& settings)
     : crowd_(dtAllocCrowd()), query_(dtAllocNavMeshQuery()), capacity_(capacity) {
-    crowd_->init(capacity, std::max(settings.agentRadius, 0.3f), &mesh);
+    // The crowd sizes its neighbour grid's cells at three "largest radii": cells as wide as the
+    // neighbour search keep each search to a few cells.
+    const float searchRange = std::max(settings.agentRadius, 0.3f) * kCollisionRangeRadii;
+    crowd_->init(capacity, searchRange / 3, &mesh);
     query_->init(&mesh, kQueryNodes);
     const bool avoid = settings.avoidance != NavAvoidance::None;
     walkingFlags_ = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |

@@ -33,7 +33,12 @@ enum class NavTarget { None, Pending, Valid, Failed };
 // navigation module (and its benchmark, which runs the same crowd bare).
 // Agents are slots [0, capacity). A stopped agent is parked: the crowd neither steers nor pushes
 // it (walking agents still see it and go round it), and its velocity is exactly zero.
-// Steering quality comes from NavSettings::avoidance; the rest of the tuning is fixed here.
+// Steering quality comes from NavSettings::avoidance (velocities sampled adaptively: Low 5
+// directions x 2 rings, Medium refined once more, High 7 x 2 refined twice). The rest of the
+// tuning is fixed: neighbours and walls are looked for within 8 agent radii (DetourCrowd keeps
+// the 6 nearest neighbours), the neighbour grid's cells are as wide as that search, corridors are
+// shortened by line of sight and by local re-planning, and there is no separation force (agents
+// that overlap are still pushed apart).
 class NavCrowd {
 public:
     // Nearest-point searches look this far around a point first, then over the whole mesh.

@@ -15,11 +15,6 @@ struct NavSettings {
     float maxClimb = 0.4f;     // step between two areas an agent may walk over
     float cellSize = 0.15f;    // horizontal resolution of the rasteriser, metres
     NavAvoidance avoidance = NavAvoidance::Low;
-
-    bool SameMesh(const NavSettings& o) const {
-        return agentRadius == o.agentRadius && agentHeight == o.agentHeight && maxClimb == o.maxClimb &&
-               cellSize == o.cellSize;
-    }
 };
 
 }  // namespace engine

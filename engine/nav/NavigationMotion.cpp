@@ -10,7 +10,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavFootprint.h"
 #include "engine/nav/NavSettings.h"
 #include "engine/object/GameObject.h"
 
@@ -31,8 +30,9 @@ std::string Describe(glm::vec3 p) {
 // Turns the object's heading toward `velocity` by at most `maxTurn` radians, keeping any tilt.
 void Turn(Transform& transform, glm::vec3 velocity, float maxTurn) {
     if (velocity.x * velocity.x + velocity.z * velocity.z <= kTurnMinSpeedSq) return;
-    float delta = std::atan2(velocity.x, velocity.z) - NavFootprint::Yaw(transform);
-    delta = std::remainder(delta, 2 * kPi);
+    const glm::vec3 f = transform.forward();
+    // The signed angle from the heading to the velocity about +y (+z toward +x is positive).
+    float delta = std::atan2(f.z * velocity.x - f.x * velocity.z, f.x * velocity.x + f.z * velocity.z);
     delta = std::clamp(delta, -maxTurn, maxTurn);
     if (delta == 0) return;
     transform.SetRotation(glm::angleAxis(delta, glm::vec3(0, 1, 0)) * transform.rotation());

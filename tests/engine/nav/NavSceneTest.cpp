@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/Navigation.h"
 #include "engine/scene/SceneLoader.h"
 #include "tests/support/TestWorld.h"
 
@@ -15,18 +16,23 @@ class Errand : public engine::Behaviour {
 public:
     glm::vec3 target{0.0f};
     bool onMeshAtFirstFrame = false;
+    glm::vec3 startedAt{0.0f};
 
 private:
     void OnFirstFrame() override {
         auto* agent = GetComponent<engine::NavAgent>();
         onMeshAtFirstFrame = agent->isOnNavMesh();
+        startedAt = transform().position();
         agent->SetDestination(target);
     }
 };
 ENGINE_REFLECT(Errand) { r.Field("target", &Errand::target); }
 
-// A pentagonal island (a convex outline given by its points), a rock on it and a walker off its edge.
+// A pentagonal island (a convex outline given by its points), a rock on it and a walker off its
+// edge, for agents of radius 0.4.
 constexpr const char* kScene = R"({ "objects": [
+  { "name": "Navigation", "components": [
+      { "type": "NavMeshSettings", "agentRadius": 0.4, "avoidance": "Medium" } ] },
   { "name": "Island", "position": [0, 0.5, 0], "components": [
       { "type": "NavArea", "points": [[-5, 0, -5], [5, 0, -5], [6, 0, 2], [0, 0, 7], [-6, 0, 2]] } ] },
   { "name": "Rock", "position": [0, 1, 0], "rotation": [0, 45, 0], "components": [
@@ -46,7 +52,9 @@ TEST(NavSceneTest, AnAuthoredSceneHasItsMeshAndPlacedAgentsBeforeTheFirstFrameHo
 
     world.Step(world.time().fixedStep());
     EXPECT_TRUE(errand.onMeshAtFirstFrame);
+    EXPECT_NEAR(errand.startedAt.z, -5 + 0.45f, 0.06f);  // the radius, in whole cells of 0.15 m
     EXPECT_EQ(agent.speed, 2.0f);
+    EXPECT_EQ(world.Service<engine::Navigation>().settings().avoidance, engine::NavAvoidance::Medium);
     EXPECT_TRUE(testing_support::RunUntil(world, [&] { return !agent.pathPending() && !agent.hasPath(); }, 1000));
     const glm::vec3 at = agent.transform().position();
     EXPECT_EQ(at.y, 0.5f);
