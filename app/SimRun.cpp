@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "app/BotInput.h"
+#include "app/GreedyPolicy.h"
 #include "app/Launch.h"
 #include "app/SimObserver.h"
 #include "economy/MoneyManager.h"
@@ -37,6 +40,7 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     nlohmann::ordered_json report;
     report["scene"] = options.scene;
     report["seed"] = options.seed;
+    report["policy"] = options.policy;
     report["game_seconds"] = world.time().time();
     report["frames"] = world.time().frameCount();
     report["wall_seconds"] = wallSeconds;
@@ -53,40 +57,54 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     return report;
 }
 
-void PrintText(const nlohmann::ordered_json& r) {
+std::string Text(const nlohmann::ordered_json& r) {
     const double wall = std::max(1e-9, r["wall_seconds"].get<double>());
-    std::printf("%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time), "
+    char line[512];
+    std::snprintf(line, sizeof line, "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time), "
                 "%lld customers served, %lld coins earned, %zu faults, %lld invariant violations\n",
                 r["scene"].get<std::string>().c_str(), r["game_seconds"].get<double>(), wall,
                 r["game_seconds"].get<double>() / wall, 100.0 * r["navigation_wall_seconds"].get<double>() / wall,
                 static_cast<long long>(r["customers_served"].get<std::int64_t>()),
                 static_cast<long long>(r["coins_earned"].get<std::int64_t>()), r["faults"].get<std::size_t>(),
                 static_cast<long long>(r["invariant_violations"]["total"].get<std::int64_t>()));
+    return line;
 }
 
 }  // namespace
 
-int RunSim(const SimOptions& options) {
+std::optional<std::string> Simulate(const SimOptions& options) {
     std::unique_ptr<engine::World> world =
         Launch({options.assetDir, options.saveDir, options.scene, options.seed});
-    if (!world) return 2;
+    if (!world) return std::nullopt;
     world->log().SetEchoToStderr(!options.json);
     world->SetProfiling(true);
     world->time().SetTargetFrameRate(options.framesPerSecond);
 
     SimObserver observer(*world);
+    BotInput bot;
+    std::optional<GreedyPolicy> greedy;
+    if (options.policy == "greedy") {
+        greedy.emplace();
+        world->SetInputSource(&bot);
+    }
     const double step = 1.0 / options.framesPerSecond;
     const auto frames = static_cast<long long>(options.minutes * 60.0 * options.framesPerSecond + 0.5);
     const auto start = std::chrono::steady_clock::now();
     for (long long i = 0; i < frames; ++i) {
         world->Step(step);
         observer.AfterFrame();
+        if (greedy) greedy->AfterFrame(*world, bot);
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     if (options.saveDir) world->FlushPrefs();
 
     nlohmann::ordered_json report = Report(options, *world, observer, wall.count());
-    if (options.json) std::printf("%s\n", report.dump(2).c_str());
-    else PrintText(report);
+    return options.json ? report.dump(2) : Text(report);
+}
+
+int RunSim(const SimOptions& options) {
+    std::optional<std::string> report = Simulate(options);
+    if (!report) return 2;
+    std::printf("%s\n", report->c_str());
     return 0;
 }

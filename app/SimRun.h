@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string>
 
 // The simulator: a scene played headless with no player input, at the game's frame rate, for a
 // span of game time, ending with one report (JSON with --json).
@@ -14,8 +15,13 @@ struct SimOptions {
     double minutes = 10;
     std::uint64_t seed = 1;
     int framesPerSecond = 60;
+    std::string policy = "idle";  // "idle": no input; "greedy": a player bot
     bool json = false;
 };
 
-// Returns the process exit code: 0 after a full run, 2 when the scene cannot be started.
+// Plays the scene and returns its report, as JSON with `json` set, else as one line of text;
+// none when the scene cannot be started (the reasons are printed).
+std::optional<std::string> Simulate(const SimOptions& options);
+
+// The command: prints the report; returns 0 after a full run, 2 when the scene cannot be started.
 int RunSim(const SimOptions& options);

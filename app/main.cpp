@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     simulate->add_option("--save-dir", simSaveDir, "Folder of the saved game (default: a fresh save in memory)");
     simulate->add_option("--assets", assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     simulate->add_flag("--json", sim.json, "Print the report as JSON");
+    simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
+        ->check(CLI::IsMember({"idle", "greedy"}));
 
     try {
         app.parse(argc, argv);
