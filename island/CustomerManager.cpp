@@ -9,10 +9,11 @@
 #include "island/CustomerPoint.h"
 #include "island/WaitPoint.h"
 #include "production/ProductionPoint.h"
+#include "state/GameManager.h"
 
 ENGINE_REFLECT(CustomerManager) {
-    // gameManager joins this list once the GameManager class exists; nothing reads it.
-    r.Field("moneyManager", &CustomerManager::moneyManager)
+    r.Field("gameManager", &CustomerManager::gameManager)
+        .Field("moneyManager", &CustomerManager::moneyManager)
         .Field("avaliableCustomers", &CustomerManager::avaliableCustomers)
         .Field("customerPoints", &CustomerManager::customerPoints)
         .Field("productionPoints", &CustomerManager::productionPoints)

@@ -1,5 +1,6 @@
 #include "production/ProductionPoint.h"
 
+#include "economy/ProductionUpgrade.h"
 #include "engine/world/World.h"
 #include "island/CustomerManager.h"
 #include "production/GetProductPoint.h"
@@ -16,6 +17,8 @@ ENGINE_REFLECT(ProductionPoint) {
         .Field("isFirstProduct", &ProductionPoint::isFirstProduct)
         .Field("tableObj", &ProductionPoint::tableObj)
         .Field("unlockFrame", &ProductionPoint::unlockFrame)
+        .Field("UnlockMenu", &ProductionPoint::UnlockMenu)
+        .Field("productionUpgrade", &ProductionPoint::productionUpgrade)
         .Method("SetUnlocked", &ProductionPoint::SetUnlocked)
         .Method("UnlockNewOutputPoint", &ProductionPoint::UnlockNewOutputPoint)
         .Method("MultipleProductSpeed", &ProductionPoint::MultipleProductSpeed)
@@ -30,12 +33,19 @@ void ProductionPoint::OnCreate() {
 void ProductionPoint::OnFirstFrame() {
     const bool bought = isFirstProduct ? world().prefs().GetInt(keystring, 0) != 0 : isUnlocked;
     if (bought) {
+        ShowMenu(false);
         UpdateGetProductPointSetting();
         UpdateReadyGetProductPoint();
         ShowBought();
-    } else if (unlockFrame) {
-        unlockFrame->SetActive(true);
+    } else {
+        ShowMenu(true);
+        if (unlockFrame) unlockFrame->SetActive(true);
     }
+}
+
+void ProductionPoint::ShowMenu(bool locked) {
+    if (UnlockMenu) UnlockMenu->SetEnabled(locked);
+    if (productionUpgrade) productionUpgrade->SetEnabled(!locked);
 }
 
 void ProductionPoint::ShowBought() {
@@ -46,6 +56,7 @@ void ProductionPoint::ShowBought() {
 void ProductionPoint::SetUnlocked() {
     world().prefs().SetInt(keystring, 1);
     isUnlocked = true;
+    ShowMenu(false);
     UpdateGetProductPointSetting();
     UnlockNewOutputPoint();
     UpdateReadyGetProductPoint();
@@ -94,6 +105,7 @@ void ProductionPoint::UnlockNewOutputPoint() {
 void ProductionPoint::CheckFirstUnlock() {
     if (isFirstChecked) return;
     isFirstChecked = true;
+    if (UnlockMenu && UnlockMenu->isActiveAndEnabled()) UnlockMenu->UnlockMenuUpdate(true);
 }
 
 void ProductionPoint::MultipleProductSpeed(int amount) {
@@ -104,7 +116,11 @@ void ProductionPoint::MultipleProductSpeed(int amount) {
     }
     speedMultiplier *= amount;
     getProductTime = startgetProductTime / static_cast<float>(speedMultiplier);
+    if (productionUpgrade) productionUpgrade->MenuUpdate(true);
     UpdateGetProductPointSetting();
 }
 
-void ProductionPoint::MultipleProductPrice(int amount) { priceMultiplier *= amount; }
+void ProductionPoint::MultipleProductPrice(int amount) {
+    priceMultiplier *= amount;
+    if (productionUpgrade) productionUpgrade->MenuUpdate(true);
+}

@@ -11,6 +11,7 @@
 
 class CustomerManager;
 class GetProductPoint;
+class ProductionUpgrade;
 
 // One production station: a table making one product, with an ordered array of pick-up slots.
 // It holds the two numbers the shop reads: `productPrice` (coins per unit) and `getProductTime`
@@ -25,6 +26,8 @@ class GetProductPoint;
 //   applied, never a compounding of rounded values; every slot and ring gets the new time at once.
 // - `readyGetProductPoints` holds, in array order, the slots whose `isReady` was set at its last
 //   rebuild; slots rebuild it when they become ready.
+// - Exactly one of its two menus is enabled once the scene has started: `UnlockMenu` while locked,
+//   `productionUpgrade` once bought.
 // - The first-product prompt (CheckFirstUnlock) is given at most once per station per scene.
 // - Multipliers are not saved: the island upgrades replay them at each level start.
 class ProductionPoint : public engine::Behaviour {
@@ -44,6 +47,8 @@ public:
     bool isFirstProduct = false;
     engine::Ref<engine::GameObject> tableObj;
     engine::Ref<engine::GameObject> unlockFrame;
+    engine::Ref<ProductionUpgrade> UnlockMenu;
+    engine::Ref<ProductionUpgrade> productionUpgrade;
     bool isFirstChecked = false;
     int speedMultiplier = 1;
     int priceMultiplier = 1;
@@ -64,4 +69,6 @@ private:
     void OnCreate() override;
     void OnFirstFrame() override;
     void ShowBought();
+    // Enables the unlock menu while locked and the upgrade menu once bought.
+    void ShowMenu(bool locked);
 };
