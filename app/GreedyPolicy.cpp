@@ -1,12 +1,37 @@
 #include "app/GreedyPolicy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/BotInput.h"
+#include "economy/MainUpgradeContent.h"
+#include "economy/MainUpgradePanel.h"
+#include "economy/MoneyManager.h"
+#include "economy/NextLevelPanel.h"
+#include "economy/ProductionUpgrade.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiEvents.h"
 #include "engine/world/World.h"
 #include "production/UnlockBoxControl.h"
 #include "production/UnlockWorkerBox.h"
+
+namespace {
+// Holding a station's buy button buys a level at the press and one more every press interval.
+constexpr int kHoldFrames = 45;
+
+glm::vec3 Centre(const engine::BoxCollider& collider) {
+    return collider.transform().TransformPoint(collider.center);
+}
+
+bool Shows(const engine::Component* c) {
+    return c && c->gameObject().activeInHierarchy();
+}
+}  // namespace
 
 std::optional<glm::vec2> GreedyPolicy::OnScreen(engine::World& world, glm::vec3 worldPoint) {
     const engine::Camera* camera = engine::Camera::Main(world);
@@ -17,22 +42,94 @@ std::optional<glm::vec2> GreedyPolicy::OnScreen(engine::World& world, glm::vec3 
     return glm::vec2(p);
 }
 
-// The tap point of a crate: the centre of its tap collider.
+// The centre of the shown button whose press calls `method` on `target`, when nothing covers it.
+std::optional<glm::vec2> GreedyPolicy::Button(engine::World& world, const engine::Component& target,
+                                              std::string_view method) {
+    for (engine::UiEvents* events : world.FindComponents<engine::UiEvents>()) {
+        const bool binds = std::any_of(events->onPointerDown.begin(), events->onPointerDown.end(), [&](const auto& b) {
+            return b.target.get() == &target && b.method == method;
+        });
+        const auto* rect = events->GetComponent<engine::RectTransform>();
+        if (!binds || !rect) continue;
+        const glm::vec2 at = (rect->ScreenRect().min + rect->ScreenRect().max) * 0.5f;
+        const std::vector<engine::Graphic*> under = world.Service<engine::UiEventSystem>().RaycastAll(at);
+        if (!under.empty() && under.front()->transform().IsChildOf(events->transform())) return at;
+    }
+    return std::nullopt;
+}
+
+// A shown button that closes a menu or panel.
+std::optional<glm::vec2> GreedyPolicy::CloseButton(engine::World& world) {
+    for (engine::UiEvents* events : world.FindComponents<engine::UiEvents>())
+        for (const auto* bindings : {&events->onPointerDown, &events->onPointerUp, &events->onClick})
+            for (const auto& b : *bindings)
+                if (b.target && (b.method == "CloseUpgradeMenu" || b.method == "HideMainUpgradeMenu" ||
+                                 b.method == "HideNextLevelMenu"))
+                    if (auto at = Button(world, *b.target, b.method)) return at;
+    return std::nullopt;
+}
+
 std::optional<glm::vec2> GreedyPolicy::NextCrate(engine::World& world) const {
-    auto centre = [&world](const engine::BoxCollider* collider) -> std::optional<glm::vec2> {
+    auto tapPoint = [&world](const engine::BoxCollider* collider) -> std::optional<glm::vec2> {
         if (!collider || !collider->isActiveAndEnabled()) return std::nullopt;
-        return OnScreen(world, collider->transform().TransformPoint(collider->center));
+        return OnScreen(world, Centre(*collider));
     };
     for (UnlockBoxControl* crate : world.FindComponents<UnlockBoxControl>())
         if (crate->isAppeared)
-            if (auto at = centre(crate->tapDetectCollider.get())) return at;
+            if (auto at = tapPoint(crate->tapDetectCollider.get())) return at;
     for (UnlockWorkerBox* crate : world.FindComponents<UnlockWorkerBox>())
         if (crate->gPPStatus == GPPStatus::Unlocked)
-            if (auto at = centre(crate->tapDetectCollider.get())) return at;
+            if (auto at = tapPoint(crate->tapDetectCollider.get())) return at;
     return std::nullopt;
+}
+
+// Every purchase the balance covers, as a player reads them off the menus; the cheapest wins.
+std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& world) const {
+    std::vector<Purchase> options;
+    for (ProductionUpgrade* menu : world.FindComponents<ProductionUpgrade>()) {
+        if (!menu->isActiveAndEnabled() || !menu->tapDetectCollider || !menu->moneyManager) continue;
+        const std::int64_t coins = menu->moneyManager->currentCoin;
+        std::optional<glm::vec3> open = Centre(*menu->tapDetectCollider);
+        if (menu->isUnlockMenu && coins >= menu->unlockCost)
+            options.push_back({menu->unlockCost, menu, "PointerDown", 1, open, nullptr, {}});
+        else if (!menu->isUnlockMenu && !menu->isMaxLv && menu->isUpgradeAvailable)
+            options.push_back({menu->upgradeCost, menu, "PointerDown", kHoldFrames, open, nullptr, {}});
+    }
+    for (MainUpgradeContent* entry : world.FindComponents<MainUpgradeContent>()) {
+        const MainUpgradePanel* panel = entry->mainUpgrade.get();
+        if (!entry->isUpgraded && entry->isUpgradeAvailable && panel)
+            options.push_back({entry->upgradeCost, entry, "PointerDown", 1, std::nullopt, panel, "PointerDown"});
+    }
+    for (NextLevelPanel* panel : world.FindComponents<NextLevelPanel>())
+        if (panel->isAllUpgraded && panel->isUpgradeAvailable)
+            options.push_back({panel->nextLevelCost, panel, "PointerDownPurchase", 1, std::nullopt, panel, "PointerDown"});
+    if (options.empty()) return std::nullopt;
+    return *std::min_element(options.begin(), options.end(),
+                             [](const Purchase& a, const Purchase& b) { return a.cost < b.cost; });
+}
+
+// Taps a screen point in the world, or first closes a menu that covers it.
+void GreedyPolicy::TapInWorld(engine::World& world, BotInput& input, glm::vec2 at) {
+    if (!world.Service<engine::UiEventSystem>().IsOverUi(at)) input.Tap(at);
+    else if (auto close = CloseButton(world)) input.Tap(*close);
 }
 
 void GreedyPolicy::AfterFrame(engine::World& world, BotInput& input) {
     if (input.busy()) return;
-    if (auto crate = NextCrate(world)) input.Tap(*crate);
+    if (auto crate = NextCrate(world)) {
+        TapInWorld(world, input, *crate);
+        return;
+    }
+    std::optional<Purchase> buy = Cheapest(world);
+    if (!buy) return;
+    if (auto button = Button(world, *buy->seller, buy->buyMethod)) {
+        input.Hold(*button, buy->holdFrames);
+        return;
+    }
+    if (buy->openInWorld) {
+        if (auto at = OnScreen(world, *buy->openInWorld)) TapInWorld(world, input, *at);
+    } else if (Shows(buy->opener)) {
+        if (auto hud = Button(world, *buy->opener, buy->openMethod)) input.Tap(*hud);
+        else if (auto close = CloseButton(world)) input.Tap(*close);
+    }
 }

@@ -1,22 +1,45 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 class BotInput;
 namespace engine {
+class Component;
 class World;
-}
+}  // namespace engine
 
-// A greedy player: after each frame it looks for what a player would tap next and taps it, on
-// screen, through the bot's input. It opens every crate as it appears.
+// A greedy player: after each frame it looks at the island as a player would and taps what it
+// wants next, on screen, through the bot's input; it never calls the game's operations. It opens
+// every crate as it appears, and buys the cheapest affordable purchase — a station, a station
+// level (holding the buy button), an island upgrade, the next island — opening its menu first
+// and closing menus that stand in the way.
 class GreedyPolicy {
 public:
     void AfterFrame(engine::World& world, BotInput& input);
 
 private:
+    // What to buy: the component whose button sells it, that button's method, and how to open
+    // the menu holding the button (a world tap target, or a HUD button).
+    struct Purchase {
+        std::int64_t cost = 0;
+        const engine::Component* seller = nullptr;
+        std::string_view buyMethod;
+        int holdFrames = 1;
+        std::optional<glm::vec3> openInWorld;
+        const engine::Component* opener = nullptr;
+        std::string_view openMethod;
+    };
+
     static std::optional<glm::vec2> OnScreen(engine::World& world, glm::vec3 worldPoint);
+    static std::optional<glm::vec2> Button(engine::World& world, const engine::Component& target,
+                                           std::string_view method);
+    static std::optional<glm::vec2> CloseButton(engine::World& world);
     std::optional<glm::vec2> NextCrate(engine::World& world) const;
+    std::optional<Purchase> Cheapest(engine::World& world) const;
+    static void TapInWorld(engine::World& world, BotInput& input, glm::vec2 at);
 };

@@ -1,11 +1,13 @@
 #include "app/SimObserver.h"
 
 #include <algorithm>
-#include <set>
 
 #include <glm/geometric.hpp>
 
+#include "economy/MainUpgradeContent.h"
 #include "economy/MoneyManager.h"
+#include "economy/NextLevelPanel.h"
+#include "economy/ProductionUpgrade.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +33,23 @@ SimObserver::~SimObserver() {
 
 void SimObserver::Note(const char* event) { events.push_back({world_.time().time(), event}); }
 
+namespace {
+// Every component of type T in the scene, active or not (hired workers and shut menus included).
+template <class T>
+std::vector<T*> AllComponents(engine::World& world) {
+    std::vector<T*> found;
+    std::vector<engine::Transform*> stack;
+    for (engine::GameObject* root : world.roots()) stack.push_back(&root->transform());
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        for (T* c : t->gameObject().GetComponents<T>()) found.push_back(c);
+        for (engine::Transform* child : t->children()) stack.push_back(child);
+    }
+    return found;
+}
+}  // namespace
+
 // A scene load brings a new shop: find its manager, wallet and workers once.
 void SimObserver::Rewire() {
     loads_ = world_.scenes().loadCount();
@@ -47,21 +66,26 @@ void SimObserver::Rewire() {
         });
     }
     workers_.clear();
-    // Hired workers may still be inactive behind their crates: look through the whole scene.
-    std::vector<engine::Transform*> stack;
-    for (engine::GameObject* root : world_.roots()) stack.push_back(&root->transform());
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
-        for (PlayerControl* worker : t->gameObject().GetComponents<PlayerControl>()) workers_.emplace_back(worker);
-        for (engine::Transform* child : t->children()) stack.push_back(child);
-    }
+    for (PlayerControl* worker : AllComponents<PlayerControl>(world_)) workers_.emplace_back(worker);
+    menus_.clear();
+    for (ProductionUpgrade* menu : AllComponents<ProductionUpgrade>(world_)) menus_.push_back({menu, menu->level, false});
+    upgrades_.clear();
+    for (MainUpgradeContent* entry : AllComponents<MainUpgradeContent>(world_)) upgrades_.emplace_back(entry, entry->isUpgraded);
+    islandPanels_.clear();
+    for (NextLevelPanel* panel : AllComponents<NextLevelPanel>(world_)) islandPanels_.emplace_back(panel, panel->isAllUpgraded);
+
+    const int buildIndex = world_.scenes().activeSceneBuildIndex();
+    if (islandJustBought_ && buildIndex == 1 && lastBuildIndex_ == world_.scenes().sceneCountInBuildSettings() - 1)
+        Note("wrap_around");
+    islandJustBought_ = false;
+    lastBuildIndex_ = buildIndex;
     customers_.clear();
     offMeshSeconds_.clear();
 }
 
 void SimObserver::AfterFrame() {
     if (world_.scenes().loadCount() != loads_) Rewire();
+    CountPurchases();
     if (!shop_) return;
     CountCustomers();
     CheckWorkers();
@@ -70,13 +94,13 @@ void SimObserver::AfterFrame() {
 }
 
 void SimObserver::CountCustomers() {
-    std::set<std::uint64_t> live;
+    const std::uint64_t frame = world_.time().frameCount();
     for (const auto& ref : shop_->customerList) {
         CustomerControl* customer = ref.get();
         if (!customer) continue;
         const std::uint64_t id = customer->gameObject().creationOrder();
-        live.insert(id);
         auto [it, fresh] = customers_.try_emplace(id);
+        it->second.seen = frame;
         if (fresh) {
             if (++customersSpawned == 1) Note("first_customer_spawned");
             it->second.ordered = customer->productAmount;
@@ -90,7 +114,7 @@ void SimObserver::CountCustomers() {
     }
     // A customer leaves the shop's list when its last unit arrives: it has been served.
     for (auto it = customers_.begin(); it != customers_.end();) {
-        if (live.count(it->first)) {
+        if (it->second.seen == frame) {
             ++it;
             continue;
         }
@@ -100,28 +124,80 @@ void SimObserver::CountCustomers() {
     }
 }
 
+void SimObserver::CountPurchases() {
+    for (Menu& m : menus_) {
+        const ProductionUpgrade* menu = m.menu.get();
+        if (!menu) continue;
+        const bool selling = menu->isUnlockMenu && menu->isActiveAndEnabled();
+        if (m.selling && !selling) Note("station_unlocked");
+        m.selling = selling;
+        if (menu->isUnlockMenu || menu->level <= m.level) continue;
+        for (int level = m.level + 1; level <= menu->level; ++level) {
+            ++stationLevelsBought;
+            Note("level_bought");
+            for (const ProductionUpgrade::Star& star : menu->stars)
+                if (star.targetLevel == level) Note("star_reached");
+        }
+        m.level = menu->level;
+    }
+    for (auto& [entry, bought] : upgrades_) {
+        if (!entry || bought || !entry->isUpgraded) continue;
+        bought = true;
+        ++islandUpgradesBought;
+        Note("island_upgrade_bought");
+    }
+    for (auto& [panel, complete] : islandPanels_) {
+        if (!panel || complete || !panel->isAllUpgraded) continue;
+        complete = true;
+        Note("island_completed");
+    }
+    // The next island is bought when the game logs it.
+    const auto& lines = world_.log().lines();
+    if (logLinesSeen_ > lines.size()) logLinesSeen_ = 0;  // the log dropped its oldest lines
+    for (; logLinesSeen_ < lines.size(); ++logLinesSeen_)
+        if (lines[logLinesSeen_].text == "next level") {
+            ++islandsBought;
+            islandJustBought_ = true;
+            Note("next_island_bought");
+        }
+}
+
+namespace {
+// True when `item` was already in `seen`; adds it otherwise. The lists hold a handful of entries.
+template <class T>
+bool SeenBefore(std::vector<const T*>& seen, const T* item) {
+    if (std::find(seen.begin(), seen.end(), item) != seen.end()) return true;
+    seen.push_back(item);
+    return false;
+}
+}  // namespace
+
 void SimObserver::CheckWorkers() {
-    std::set<const Task*> tasks;
-    std::set<const GetProductPoint*> slots;
+    std::vector<const Task*>& tasks = heldTasks_;
+    std::vector<const GetProductPoint*>& slots = heldSlots_;
+    tasks.clear();
+    slots.clear();
     for (const auto& ref : workers_) {
         const PlayerControl* worker = ref.get();
-        if (!worker || !worker->gameObject().activeInHierarchy()) continue;
-        if (const Task* task = worker->currentTask.get(); task && !tasks.insert(task).second)
+        // An idle worker holds nothing, whatever task it last looked at.
+        if (!worker || !worker->gameObject().activeInHierarchy() || worker->playerStatus == PlayerStatus::Idle) continue;
+        if (const Task* task = worker->currentTask.get(); task && SeenBefore(tasks, task))
             Violation("task_held_twice");
         const bool fetching = worker->playerStatus == PlayerStatus::GettingProduct ||
                               worker->playerStatus == PlayerStatus::WaitingProduct;
         if (const GetProductPoint* slot = worker->currentGetProductPoint.get(); fetching && slot &&
-                                                                               !slots.insert(slot).second)
+                                                                               SeenBefore(slots, slot))
             Violation("slot_held_twice");
     }
 }
 
 void SimObserver::CheckPoints() {
-    std::map<const CustomerPoint*, int> waiting;
+    std::vector<const CustomerPoint*>& taken = takenPoints_;
+    taken.clear();
     for (const auto& ref : shop_->customerList) {
         const CustomerControl* customer = ref.get();
         if (!customer || customer->customerStatus == CustomerStatus::Leaving) continue;
-        if (const CustomerPoint* point = customer->customerPoint.get(); point && ++waiting[point] == 2)
+        if (const CustomerPoint* point = customer->customerPoint.get(); point && SeenBefore(taken, point))
             Violation("point_with_two_customers");
     }
 }

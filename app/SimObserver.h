@@ -10,8 +10,14 @@
 #include "engine/object/Ref.h"
 
 class CustomerManager;
+class CustomerPoint;
+class GetProductPoint;
+class Task;
+class MainUpgradeContent;
 class MoneyManager;
+class NextLevelPanel;
 class PlayerControl;
+class ProductionUpgrade;
 namespace engine {
 class NavAgent;
 class World;
@@ -36,6 +42,9 @@ public:
     std::int64_t customersServed = 0;
     std::int64_t unitsDelivered = 0;
     std::int64_t coinsEarned = 0;
+    std::int64_t stationLevelsBought = 0;
+    std::int64_t islandUpgradesBought = 0;
+    std::int64_t islandsBought = 0;
     std::map<std::string, std::int64_t> violations;  // by kind
     std::vector<Event> events;
 
@@ -43,13 +52,14 @@ private:
     struct Customer {
         int delivered = 0;
         int ordered = 0;
-        bool served = false;
+        std::uint64_t seen = 0;  // the last frame it was in the shop's list
     };
     void Rewire();
     void CountCustomers();
     void CheckWorkers();
     void CheckPoints();
     void CheckWalkers(double dt);
+    void CountPurchases();
     void Note(const char* event);
     void Violation(const std::string& kind) { ++violations[kind]; }
 
@@ -59,8 +69,23 @@ private:
     engine::Event<std::int64_t, bool>::Token coinToken_;
     std::int64_t lastBalance_ = 0;
     std::vector<engine::Ref<PlayerControl>> workers_;
+    struct Menu {
+        engine::Ref<ProductionUpgrade> menu;
+        int level = 0;
+        bool selling = false;  // an unlock menu still selling its station
+    };
+    std::vector<Menu> menus_;
+    std::vector<std::pair<engine::Ref<MainUpgradeContent>, bool>> upgrades_;  // with "bought"
+    std::vector<std::pair<engine::Ref<NextLevelPanel>, bool>> islandPanels_;  // with "complete"
+    std::size_t logLinesSeen_ = 0;
+    int lastBuildIndex_ = -1;
+    bool islandJustBought_ = false;
     std::map<std::uint64_t, Customer> customers_;  // by the customer object's creation order
     std::map<std::uint64_t, double> offMeshSeconds_;
+    // Scratch lists of the per-frame checks, kept to spare the allocator.
+    std::vector<const Task*> heldTasks_;
+    std::vector<const GetProductPoint*> heldSlots_;
+    std::vector<const CustomerPoint*> takenPoints_;
     double sinceWalkCheck_ = 0;
     int loads_ = 0;
 };

@@ -44,11 +44,14 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     report["game_seconds"] = world.time().time();
     report["frames"] = world.time().frameCount();
     report["wall_seconds"] = wallSeconds;
-    report["navigation_wall_seconds"] = world.ServiceSeconds<engine::Navigation>();
+    report["navigation_wall_seconds"] = world.profiledSeconds();
     report["customers_spawned"] = observer.customersSpawned;
     report["customers_served"] = observer.customersServed;
     report["units_delivered"] = observer.unitsDelivered;
     report["coins_earned"] = observer.coinsEarned;
+    report["station_levels_bought"] = observer.stationLevelsBought;
+    report["island_upgrades_bought"] = observer.islandUpgradesBought;
+    report["islands_bought"] = observer.islandsBought;
     report["coins"] = coins;
     report["gems"] = gems;
     report["faults"] = world.faults().size();
@@ -77,7 +80,7 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         Launch({options.assetDir, options.saveDir, options.scene, options.seed});
     if (!world) return std::nullopt;
     world->log().SetEchoToStderr(!options.json);
-    world->SetProfiling(true);
+    world->ProfileService<engine::Navigation>();
     world->time().SetTargetFrameRate(options.framesPerSecond);
 
     SimObserver observer(*world);
@@ -94,6 +97,7 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         world->Step(step);
         observer.AfterFrame();
         if (greedy) greedy->AfterFrame(*world, bot);
+        if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) break;
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     if (options.saveDir) world->FlushPrefs();

@@ -16,6 +16,7 @@ struct SimOptions {
     std::uint64_t seed = 1;
     int framesPerSecond = 60;
     std::string policy = "idle";  // "idle": no input; "greedy": a player bot
+    int untilIslands = 0;         // stop after this many next-island purchases; 0: play all minutes
     bool json = false;
 };
 

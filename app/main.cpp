@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     simulate->add_flag("--json", sim.json, "Print the report as JSON");
     simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
         ->check(CLI::IsMember({"idle", "greedy"}));
+    simulate->add_option("--until-islands", sim.untilIslands, "Stop after this many next islands are bought")
+        ->check(CLI::NonNegativeNumber);
 
     try {
         app.parse(argc, argv);

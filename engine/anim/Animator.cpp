@@ -115,8 +115,9 @@ bool Animator::TryTransitions(bool fromAny) {
     for (const AnimatorTransition& t : transitions) {
         if (fromAny ? t.from != kAnyState : t.from != current_) continue;
         if (fromAny && t.to == current_ && t.trigger.empty()) continue;
+        if (!Holds(t)) continue;
         const AnimatorState* target = FindState(t.to);
-        if (!target || !Holds(t)) continue;
+        if (!target) continue;
         if (!t.trigger.empty()) setTriggers_.erase(setTriggers_.find(t.trigger));
         Enter(*target);
         return true;

@@ -166,7 +166,8 @@ void Scheduler::ResumeEndOfFrame() { ResumeQueue(endOfFrame_); }
 
 void Scheduler::ResumeFrame(double scaledNow, double realNow) {
     ResumeQueue(nextFrame_);
-    std::vector<Timer> due;
+    std::vector<Timer>& due = dueScratch_;
+    due.clear();
     auto collect = [&due](std::vector<Timer>& timers, double now) {
         while (!timers.empty() && Time::Due(now - timers.front().start, timers.front().wait)) {
             std::pop_heap(timers.begin(), timers.end(), kTimerLater);

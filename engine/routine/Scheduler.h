@@ -86,6 +86,7 @@ private:
 
     std::vector<RoutineHandle> nextFrame_, endOfFrame_, physicsStep_;
     std::vector<RoutineHandle> resumeScratch_;
+    std::vector<Timer> dueScratch_;
     std::vector<Timer> scaledTimers_, realTimers_;  // heaps on (start + wait)
     std::vector<DelayedCall> delayedCalls_;
 };

@@ -122,30 +122,24 @@ void World::OnReparented(GameObject& object, Transform* oldParent) {
     lifecycle_.RefreshActive(object);
 }
 
-// A service's step may create another service; walk a copy of the list.
+// A service's step may create another service: the walk goes over a copy of the list, renewed
+// (services are never removed) only between walks, so a service added during a walk joins from
+// the next step.
 template <class F>
 void World::EachService(F&& call) {
-    std::vector<WorldService*> services;
-    services.reserve(services_.size());
-    for (auto& s : services_) services.push_back(s.get());
-    for (WorldService* s : services) {
-        if (!profiling_) {
+    if (serviceWalk_.size() != services_.size()) {
+        serviceWalk_.clear();
+        for (auto& s : services_) serviceWalk_.push_back(s.get());
+    }
+    for (WorldService* s : serviceWalk_) {
+        if (s != profiled_) {
             call(*s);
             continue;
         }
         const auto start = std::chrono::steady_clock::now();
         call(*s);
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        auto it = std::find_if(serviceSeconds_.begin(), serviceSeconds_.end(), [s](const auto& e) { return e.first == s; });
-        if (it == serviceSeconds_.end()) serviceSeconds_.emplace_back(s, spent.count());
-        else it->second += spent.count();
+        profiledSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-}
-
-double World::ServiceSeconds(const WorldService& service) const {
-    for (const auto& [s, seconds] : serviceSeconds_)
-        if (s == &service) return seconds;
-    return 0;
 }
 
 void World::Step(double realDelta) {

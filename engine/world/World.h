@@ -68,14 +68,13 @@ public:
     // The world's one service of type S (constructed from the world on first use).
     template <class S>
     S& Service();
-    // With profiling on, the wall time each service spends in its frame steps is added up, by
-    // service; tools report where a frame's time goes.
-    void SetProfiling(bool on) { profiling_ = on; }
-    double ServiceSeconds(const WorldService& service) const;
+    // Adds up the wall time service S spends in its frame steps, for tools that report where a
+    // frame's time goes; only that service is timed, so the measuring costs next to nothing.
     template <class S>
-    double ServiceSeconds() {
-        return ServiceSeconds(Service<S>());
+    void ProfileService() {
+        profiled_ = &Service<S>();
     }
+    double profiledSeconds() const { return profiledSeconds_; }
 
     // Objects.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -143,8 +142,9 @@ private:
     InputSource* inputSource_ = nullptr;
     std::vector<std::unique_ptr<WorldService>> services_;  // in frame order
     std::vector<std::pair<std::type_index, WorldService*>> servicesByType_;
-    std::vector<std::pair<const WorldService*, double>> serviceSeconds_;
-    bool profiling_ = false;
+    std::vector<WorldService*> serviceWalk_;
+    const WorldService* profiled_ = nullptr;
+    double profiledSeconds_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> store_;
     std::vector<GameObject*> roots_;
