@@ -38,6 +38,7 @@ ENGINE_REFLECT(Animator) {
 void Animator::SetTrigger(std::string_view name) {
     if (!Declared(triggers, name, "trigger")) return;
     setTriggers_.emplace(name);
+    transitionsDue_ = true;
     lastTrigger_ = std::string(name);
     ++triggerCounts_[lastTrigger_];
 }
@@ -45,6 +46,7 @@ void Animator::SetTrigger(std::string_view name) {
 void Animator::ResetTrigger(std::string_view name) {
     if (!Declared(triggers, name, "trigger")) return;
     if (auto found = setTriggers_.find(name); found != setTriggers_.end()) setTriggers_.erase(found);
+    transitionsDue_ = true;
 }
 
 bool Animator::GetTrigger(std::string_view name) const { return setTriggers_.contains(name); }
@@ -53,6 +55,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     if (!Declared(bools, name, "bool")) return;
     if (auto found = boolValues_.find(name); found != boolValues_.end()) found->second = value;
     else boolValues_.emplace(std::string(name), value);
+    transitionsDue_ = true;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -108,6 +111,10 @@ void Animator::Tick(const Time& time) {
     const AnimatorState* state = FindState(current_);
     if (!state) return;
     stateTime_ = std::max(0.0, stateTime_ + static_cast<double>(time.deltaTime()) * speed * state->speed);
+    // A transition can only start to hold when a parameter or the state changed, or, with an exit
+    // time, as the state's time runs; otherwise the frame has nothing to look at.
+    if (!transitionsDue_ && !exitTimeFromCurrent_) return;
+    transitionsDue_ = false;
     if (!TryTransitions(true)) TryTransitions(false);
 }
 
@@ -135,6 +142,10 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 void Animator::Enter(const AnimatorState& state) {
     current_ = state.name;
     stateTime_ = 0;
+    transitionsDue_ = true;
+    exitTimeFromCurrent_ = std::any_of(transitions.begin(), transitions.end(), [this](const AnimatorTransition& t) {
+        return t.hasExitTime && (t.from == kAnyState || t.from == current_);
+    });
 }
 
 const AnimatorState* Animator::FindState(std::string_view name) const {

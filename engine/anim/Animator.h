@@ -108,6 +108,8 @@ private:
     std::map<std::string, bool, std::less<>> boolValues_;
     std::map<std::string, int, std::less<>> triggerCounts_;
     std::string lastTrigger_;
+    bool transitionsDue_ = true;       // a parameter or the state changed since the last look
+    bool exitTimeFromCurrent_ = false;  // a transition out of this state waits on its time
 };
 
 }  // namespace engine
