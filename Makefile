@@ -27,7 +27,7 @@ test: configure-dev
 bench: configure-release
 	cmake --build --preset release -j $(JOBS) --target island_bench island
 	build/release/bench/island_bench $(ARGS)
-	$(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60
+	$(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60 --policy greedy
 
 clean:
 	rm -rf build

@@ -95,6 +95,11 @@ std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& worl
         else if (!menu->isUnlockMenu && !menu->isMaxLv && menu->isUpgradeAvailable)
             options.push_back({menu->upgradeCost, menu, "PointerDown", kHoldFrames, open, nullptr, {}});
     }
+    // The island-upgrade button's arrow says an upgrade is affordable; the entries only tell which
+    // once their menu is open.
+    for (MainUpgradePanel* panel : world.FindComponents<MainUpgradePanel>())
+        if (panel->isUpgradeAvailable && !panel->isAllUpgraded && (!panel->mainUpgradePanel || !panel->mainUpgradePanel->activeInHierarchy()))
+            options.push_back({panel->currentLowestCost, nullptr, {}, 1, std::nullopt, panel, "PointerDown"});
     for (MainUpgradeContent* entry : world.FindComponents<MainUpgradeContent>()) {
         const MainUpgradePanel* panel = entry->mainUpgrade.get();
         if (!entry->isUpgraded && entry->isUpgradeAvailable && panel)
@@ -115,13 +120,19 @@ void GreedyPolicy::TapInWorld(engine::World& world, BotInput& input, glm::vec2 a
 }
 
 void GreedyPolicy::AfterFrame(engine::World& world, BotInput& input) {
-    if (input.busy()) return;
+    // Like a player, it looks again a few times a second, not every frame.
+    if (input.busy() || world.time().realtimeSinceStartup() < nextLook_) return;
+    nextLook_ = world.time().realtimeSinceStartup() + kLookSeconds;
     if (auto crate = NextCrate(world)) {
         TapInWorld(world, input, *crate);
         return;
     }
     std::optional<Purchase> buy = Cheapest(world);
     if (!buy) return;
+    if (!buy->seller) {
+        if (auto hud = Button(world, *buy->opener, buy->openMethod)) input.Tap(*hud);
+        return;
+    }
     if (auto button = Button(world, *buy->seller, buy->buyMethod)) {
         input.Hold(*button, buy->holdFrames);
         return;

@@ -27,7 +27,7 @@ private:
     // the menu holding the button (a world tap target, or a HUD button).
     struct Purchase {
         std::int64_t cost = 0;
-        const engine::Component* seller = nullptr;
+        const engine::Component* seller = nullptr;  // none: only open the menu to see the prices
         std::string_view buyMethod;
         int holdFrames = 1;
         std::optional<glm::vec3> openInWorld;
@@ -42,4 +42,7 @@ private:
     std::optional<glm::vec2> NextCrate(engine::World& world) const;
     std::optional<Purchase> Cheapest(engine::World& world) const;
     static void TapInWorld(engine::World& world, BotInput& input, glm::vec2 at);
+
+    static constexpr double kLookSeconds = 0.2;
+    double nextLook_ = 0;
 };

@@ -29,6 +29,27 @@ TEST(SimRunTest, TheSameSceneSeedAndMinutesGiveTheSameReport) {
     EXPECT_NE(first->find("\"wall_seconds\""), std::string::npos);
 }
 
+std::int64_t Count(const std::string& report, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(report, m, std::regex("\"" + key + "\": (\\d+)"))) return -1;
+    return std::stoll(m[1]);
+}
+
+// From a fresh save nothing is delivered until the player buys the first station: the bot does,
+// through the menus on screen, and the loop runs.
+TEST(SimRunTest, TheGreedyPlayerBuysThroughTheMenusAndTheLoopRuns) {
+    SimOptions options = LoopIsland(5, 3);
+    options.policy = "greedy";
+    std::optional<std::string> report = Simulate(options);
+    ASSERT_TRUE(report);
+    EXPECT_GT(Count(*report, "customers_served"), 0) << *report;
+    EXPECT_GT(Count(*report, "coins_earned"), 0);
+    EXPECT_GT(Count(*report, "station_levels_bought"), 0);
+    EXPECT_NE(report->find("\"station_unlocked\""), std::string::npos);
+    EXPECT_EQ(Count(*report, "faults"), 0) << *report;
+    EXPECT_EQ(Count(*report, "total"), 0) << *report;
+}
+
 TEST(SimRunTest, AnUnknownSceneGivesNoReport) {
     SimOptions options = LoopIsland(1, 1);
     options.scene = "NoSuchIsland";

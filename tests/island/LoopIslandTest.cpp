@@ -162,7 +162,7 @@ TEST_F(LoopIslandTest, AFreshIslandTakesOrdersButDeliversNothingBeforeItsFirstSt
         << "the order was taken and its units wait on the board";
     EXPECT_TRUE(station->isFirstChecked) << "a worker tried the unbought station";
     EXPECT_TRUE(world.Find("/CoconutStation/UnlockFrame")->activeSelf());
-    EXPECT_EQ(wallet->currentCoin, 0);
+    EXPECT_EQ(wallet->currentCoin, 20) << "a fresh island hands over exactly the first station's price, nothing more";
     EXPECT_FALSE(world.Find("/Worker2")->activeSelf()) << "unhired workers stay away";
     EXPECT_FALSE(world.Find("/WorkerCrate2")->activeSelf());
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
