@@ -167,7 +167,8 @@ void ProductionUpgrade::FirstFrameUpgradeMode() {
 
 void ProductionUpgrade::EachFrame() {
     if (!isMenuShown) {
-        if (tapDetectCollider && !DataManager::IsPointerOverUIObject(world()) &&
+        // The press comes first: the UI hit test is asked only in a frame the pointer went down.
+        if (tapDetectCollider && world().input().PointerDown() && !DataManager::IsPointerOverUIObject(world()) &&
             engine::Tapped(world(), *tapDetectCollider))
             ShowUpgradeMenu();
         return;
