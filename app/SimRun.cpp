@@ -18,7 +18,7 @@
 namespace {
 
 nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
-                              double wallSeconds) {
+                              double wallSeconds, double observerSeconds) {
     std::int64_t coins = 0, gems = 0;
     auto wallets = world.FindComponents<MoneyManager>();
     if (!wallets.empty()) {
@@ -45,6 +45,7 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     report["frames"] = world.time().frameCount();
     report["wall_seconds"] = wallSeconds;
     report["navigation_wall_seconds"] = world.profiledSeconds();
+    report["observer_wall_seconds"] = observerSeconds;
     report["customers_spawned"] = observer.customersSpawned;
     report["customers_served"] = observer.customersServed;
     report["units_delivered"] = observer.unitsDelivered;
@@ -63,10 +64,14 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
 std::string Text(const nlohmann::ordered_json& r) {
     const double wall = std::max(1e-9, r["wall_seconds"].get<double>());
     char line[512];
-    std::snprintf(line, sizeof line, "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time), "
-                "%lld customers served, %lld coins earned, %zu faults, %lld invariant violations\n",
+    const double navigation = r["navigation_wall_seconds"].get<double>();
+    const double rest = wall - navigation - r["observer_wall_seconds"].get<double>();
+    std::snprintf(line, sizeof line,
+                  "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time, "
+                  "the rest of the game %.2fx navigation), %lld customers served, %lld coins earned, %zu faults, "
+                  "%lld invariant violations\n",
                 r["scene"].get<std::string>().c_str(), r["game_seconds"].get<double>(), wall,
-                r["game_seconds"].get<double>() / wall, 100.0 * r["navigation_wall_seconds"].get<double>() / wall,
+                r["game_seconds"].get<double>() / wall, 100.0 * navigation / wall, rest / std::max(1e-9, navigation),
                 static_cast<long long>(r["customers_served"].get<std::int64_t>()),
                 static_cast<long long>(r["coins_earned"].get<std::int64_t>()), r["faults"].get<std::size_t>(),
                 static_cast<long long>(r["invariant_violations"]["total"].get<std::int64_t>()));
@@ -93,16 +98,19 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     const double step = 1.0 / options.framesPerSecond;
     const auto frames = static_cast<long long>(options.minutes * 60.0 * options.framesPerSecond + 0.5);
     const auto start = std::chrono::steady_clock::now();
+    std::chrono::duration<double> watching{0};  // the simulator's own looking, not the game's
     for (long long i = 0; i < frames; ++i) {
         world->Step(step);
+        const auto looked = std::chrono::steady_clock::now();
         observer.AfterFrame();
+        watching += std::chrono::steady_clock::now() - looked;
         if (greedy) greedy->AfterFrame(*world, bot);
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) break;
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     if (options.saveDir) world->FlushPrefs();
 
-    nlohmann::ordered_json report = Report(options, *world, observer, wall.count());
+    nlohmann::ordered_json report = Report(options, *world, observer, wall.count(), watching.count());
     return options.json ? report.dump(2) : Text(report);
 }
 
