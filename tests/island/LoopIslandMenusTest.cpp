@@ -15,6 +15,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -153,6 +154,31 @@ TEST_F(LoopIslandMenusTest, TheHudOpensTheIslandUpgradesAndAnEntryIsBoughtWithIt
     Press("/IslandUpgradeMenu/Close");
     EXPECT_FALSE(Shown("/IslandUpgradeMenu"));
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A saved game that bought the extra customer point: at scene start the island-upgrade replay
+// opens the point, and its customer draws its product from a task board already set up, whatever
+// the order of the objects in the scene.
+TEST(LoopIslandReplayTest, ABoughtExtraCustomerPointOpensWithItsCustomerAtSceneStart) {
+    engine::World world{testing_support::TestSettings(ISLAND_ASSET_DIR)};
+    engine::PrefsStore::Values saved;
+    saved["LoopIsland_Coconut"] = 1;
+    saved["LoopIsland_Upgrade_Customer2"] = 1;
+    world.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(world.log(), saved));
+    world.scenes().SetLaunchScene(kScene);
+    ASSERT_EQ(world.scenes().LoadNow("Bootstrap"), std::vector<std::string>{});
+    ASSERT_TRUE(testing_support::RunUntil(world, [&] { return world.scenes().activeSceneName() == kScene; }, 10));
+    world.AdvanceFrames(2);
+
+    auto* second = world.Find("/Shop/Point2")->GetComponent<CustomerPoint>();
+    EXPECT_TRUE(second->isUnlocked);
+    EXPECT_NE(second->currentCustomer, nullptr);
+    EXPECT_FALSE(world.log().Contains("no ready station")) << "the replay ran before the task board was set up";
+    EXPECT_TRUE(world.faults().empty());
 }
 
 }  // namespace
