@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kObserverSample = 16;
+
 nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
                               double wallSeconds, double observerSeconds) {
     std::int64_t coins = 0, gems = 0;
@@ -101,9 +103,14 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     std::chrono::duration<double> watching{0};  // the simulator's own looking, not the game's
     for (long long i = 0; i < frames; ++i) {
         world->Step(step);
-        const auto looked = std::chrono::steady_clock::now();
-        observer.AfterFrame();
-        watching += std::chrono::steady_clock::now() - looked;
+        // The observer's checks cost about the same every frame, so a sample of frames tells them.
+        if (world->time().frameCount() % kObserverSample == 0) {
+            const auto looked = std::chrono::steady_clock::now();
+            observer.AfterFrame();
+            watching += kObserverSample * (std::chrono::steady_clock::now() - looked);
+        } else {
+            observer.AfterFrame();
+        }
         if (greedy) greedy->AfterFrame(*world, bot);
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) break;
     }

@@ -126,12 +126,13 @@ void World::OnReparented(GameObject& object, Transform* oldParent) {
 // (services are never removed) only between walks, so a service added during a walk joins from
 // the next step.
 template <class F>
-void World::EachService(F&& call) {
+void World::EachService(ServicePhase phase, F&& call) {
     if (serviceWalk_.size() != services_.size()) {
         serviceWalk_.clear();
         for (auto& s : services_) serviceWalk_.push_back(s.get());
     }
     for (WorldService* s : serviceWalk_) {
+        if (!(s->phases_ & phase)) continue;
         if (s != profiled_) {
             call(*s);
             continue;
@@ -147,7 +148,7 @@ void World::Step(double realDelta) {
 
     if (inputSource_) input_.BeginFrame(*inputSource_, time_.realtimeSinceStartup());
     else input_.BeginFrame({});
-    EachService([&](WorldService& s) { s.OnInput(*this); });
+    EachService(kInputPhase, [&](WorldService& s) { s.OnInput(*this); });
 
     lifecycle_.RunPendingFirstFrames();
 
@@ -157,11 +158,11 @@ void World::Step(double realDelta) {
         physicsAccumulator_ -= step;
         lifecycle_.RunPhysicsStep();
         scheduler_.ResumePhysicsStep();
-        EachService([&](WorldService& s) { s.OnPhysicsStep(*this, step); });
+        EachService(kPhysicsPhase, [&](WorldService& s) { s.OnPhysicsStep(*this, step); });
     }
 
     lifecycle_.RunEachFrame();
-    EachService([&](WorldService& s) { s.OnFrame(*this); });
+    EachService(kFramePhase, [&](WorldService& s) { s.OnFrame(*this); });
 
     scheduler_.ResumeFrame(time_.time(), time_.realtimeSinceStartup());
     scheduler_.FireInvokes(time_.time());
@@ -173,8 +174,8 @@ void World::Step(double realDelta) {
     });
 
     lifecycle_.RunLate();
-    EachService([&](WorldService& s) { s.OnLate(*this); });
-    EachService([&](WorldService& s) { s.OnRender(*this); });
+    EachService(kLatePhase, [&](WorldService& s) { s.OnLate(*this); });
+    EachService(kRenderPhase, [&](WorldService& s) { s.OnRender(*this); });
     scheduler_.ResumeEndOfFrame();
 
     ProcessDestroys();
@@ -228,7 +229,7 @@ void World::UnloadSceneObjects() {
     for (GameObject* root : leaving) lifecycle_.Retire(*root);
     lifecycle_.Compact();
     for (GameObject* root : leaving) DestroyNow(*root);
-    EachService([&](WorldService& s) { s.OnSceneUnloaded(*this); });
+    EachService(kUnloadPhase, [&](WorldService& s) { s.OnSceneUnloaded(*this); });
 }
 
 void World::FlushPrefs() {

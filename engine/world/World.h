@@ -69,7 +69,7 @@ public:
     template <class S>
     S& Service();
     // Adds up the wall time service S spends in its frame steps, for tools that report where a
-    // frame's time goes; only that service is timed, so the measuring costs next to nothing.
+    // frame's time goes: only that service is timed, and only at the steps it takes part in.
     template <class S>
     void ProfileService() {
         profiled_ = &Service<S>();
@@ -125,7 +125,7 @@ private:
     void ReleaseTree(GameObject& object);
     void AutosavePrefs();
     template <class F>
-    void EachService(F&& call);
+    void EachService(ServicePhase phase, F&& call);
     GameObject& CloneTree(const GameObject& original, Transform* parent,
                           std::vector<std::pair<const Object*, Object*>>& remap);
 
@@ -195,6 +195,13 @@ S& World::Service() {
         if (t == type) return static_cast<S&>(*service);
     auto owned = std::make_unique<S>(*this);
     S& service = *owned;
+    using W = WorldService;
+    service.phases_ = (std::is_same_v<decltype(&S::OnInput), void (W::*)(World&)> ? 0u : kInputPhase) |
+                      (std::is_same_v<decltype(&S::OnPhysicsStep), void (W::*)(World&, double)> ? 0u : kPhysicsPhase) |
+                      (std::is_same_v<decltype(&S::OnFrame), void (W::*)(World&)> ? 0u : kFramePhase) |
+                      (std::is_same_v<decltype(&S::OnLate), void (W::*)(World&)> ? 0u : kLatePhase) |
+                      (std::is_same_v<decltype(&S::OnRender), void (W::*)(World&)> ? 0u : kRenderPhase) |
+                      (std::is_same_v<decltype(&S::OnSceneUnloaded), void (W::*)(World&)> ? 0u : kUnloadPhase);
     auto at = std::upper_bound(services_.begin(), services_.end(), service.frameOrder(),
                                [](int order, const auto& s) { return order < s->frameOrder(); });
     services_.insert(at, std::move(owned));

@@ -1,8 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 class World;
+
+// The frame steps a service can take part in; the world calls a service only at the steps whose
+// hook its class overrides.
+enum ServicePhase : std::uint32_t {
+    kInputPhase = 1,
+    kPhysicsPhase = 2,
+    kFramePhase = 4,
+    kLatePhase = 8,
+    kRenderPhase = 16,
+    kUnloadPhase = 32,
+};
 
 // An engine module that takes part in the frame (physics integration, navigation, UI pointer
 // dispatch, cameras, rendering). The world calls each registered service at its step of the frame,
@@ -18,6 +31,10 @@ public:
     virtual void OnLate(World&) {}                         // step 7, after the late hooks
     virtual void OnRender(World&) {}                       // step 8
     virtual void OnSceneUnloaded(World&) {}                // after a scene's objects are gone
+
+private:
+    friend class World;
+    std::uint32_t phases_ = 0;  // the steps whose hooks the service's class overrides
 };
 
 }  // namespace engine
