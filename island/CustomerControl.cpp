@@ -8,6 +8,7 @@
 #include "engine/world/World.h"
 #include "island/CustomerManager.h"
 #include "island/CustomerPoint.h"
+#include "island/Mood.h"
 #include "island/PlayerControl.h"
 #include "island/RandomEmoji.h"
 #include "island/WaitPoint.h"
@@ -17,7 +18,6 @@
 namespace {
 constexpr float kParkingSeconds = 1;
 constexpr float kDepthSpread = 10;
-const std::vector<engine::Ref<engine::GameObject>> kNoIcons;
 }  // namespace
 
 ENGINE_REFLECT(CustomerControl) {
@@ -189,25 +189,9 @@ glm::vec3 CustomerControl::WaitPosition() const {
     return customerPoint ? customerPoint->transform().position() : transform().position();
 }
 
-void CustomerControl::ShowGoodEmoji() {
-    shouldShowBadEmoji = false;
-    if (world().random().Value() > emojiHappyChance) return;
-    RandomEmoji::ShowIcon(world(), customerManager ? customerManager->goodEmojis : kNoIcons, emojiTransform, currentEmoji);
-}
-
-void CustomerControl::ShowBadEmoji() {
-    RandomEmoji::ShowIcon(world(), customerManager ? customerManager->badEmojis : kNoIcons, emojiTransform, currentEmoji);
-}
-
-engine::Routine CustomerControl::BadEmojiCoro() {
-    co_await engine::Seconds{world().random().Range(badMin, badMax)};
-    for (;;) {
-        if (world().random().Value() <= emojiBadChance) ShowBadEmoji();
-        const float wait = world().random().Range(badMin, badMax);
-        if (!shouldShowBadEmoji) co_return;
-        co_await engine::Seconds{wait};
-    }
-}
+void CustomerControl::ShowGoodEmoji() { mood::ShowGood(*this); }
+void CustomerControl::ShowBadEmoji() { mood::ShowBad(*this); }
+engine::Routine CustomerControl::BadEmojiCoro() { return mood::BadCycle(engine::Ref<CustomerControl>(this)); }
 
 void CustomerControl::LogLateUnit(const char* what) {
     if (lateUnitLogged_) return;

@@ -3,10 +3,10 @@
 #include "engine/world/World.h"
 #include "island/CustomerControl.h"
 #include "island/CustomerManager.h"
+#include "island/Mood.h"
 
 namespace {
 constexpr float kIconSeconds = 5;
-const std::vector<engine::Ref<engine::GameObject>> kNoIcons;
 }  // namespace
 
 ENGINE_REFLECT(RandomEmoji) {
@@ -26,25 +26,9 @@ void RandomEmoji::OnFirstFrame() {
     if (startWithBadEmo) StartRoutine(BadEmojiCoro());
 }
 
-void RandomEmoji::ShowGoodEmoji() {
-    shouldShowBadEmoji = false;
-    if (world().random().Value() > emojiHappyChance) return;
-    ShowIcon(world(), customerManager ? customerManager->goodEmojis : kNoIcons, emojiTransform, currentEmoji);
-}
-
-void RandomEmoji::ShowBadEmoji() {
-    ShowIcon(world(), customerManager ? customerManager->badEmojis : kNoIcons, emojiTransform, currentEmoji);
-}
-
-engine::Routine RandomEmoji::BadEmojiCoro() {
-    co_await engine::Seconds{world().random().Range(badMin, badMax)};
-    for (;;) {
-        if (world().random().Value() <= emojiBadChance) ShowBadEmoji();
-        const float wait = world().random().Range(badMin, badMax);
-        if (!shouldShowBadEmoji) co_return;
-        co_await engine::Seconds{wait};
-    }
-}
+void RandomEmoji::ShowGoodEmoji() { mood::ShowGood(*this); }
+void RandomEmoji::ShowBadEmoji() { mood::ShowBad(*this); }
+engine::Routine RandomEmoji::BadEmojiCoro() { return mood::BadCycle(engine::Ref<RandomEmoji>(this)); }
 
 void RandomEmoji::ShowIcon(engine::World& world, const std::vector<engine::Ref<engine::GameObject>>& templates,
                            const engine::Ref<engine::GameObject>& parent, engine::Ref<engine::GameObject>& current) {

@@ -11,7 +11,7 @@
 class CustomerManager;
 
 // Mood icons for a customer that does not live a shop customer's life (the advert demo scenes):
-// the same happy/unhappy logic as CustomerControl, with its own tuning. On its first frame it takes
+// the same happy/unhappy rules as CustomerControl (island/Mood.h), with its own tuning. On its first frame it takes
 // the icon parent from the CustomerControl on its object and, with `startWithBadEmo`, starts the
 // waiting cycle. Icons come from `customerManager`'s template arrays and vanish after 5 s.
 class RandomEmoji : public engine::Behaviour {
