@@ -12,36 +12,17 @@
 #include "engine/ui/Text.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "tests/state/FlowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using Values = engine::PrefsStore::Values;
 
-// The flow fixtures: Boot (the DataManager) and three level scenes (build indices 1 to 3), each
-// with the GameManager, the wallet and the debug panel on one object.
-struct DebugGame {
-    engine::World world{testing_support::TestSettings(ISLAND_FIXTURE_DIR "/state/flow")};
-    engine::MemoryPrefsStore* store = nullptr;
-
-    // Launches from Boot over a store holding `saved` as flushed values, into the saved level.
-    explicit DebugGame(Values saved = {}) {
-        auto owned = std::make_unique<engine::MemoryPrefsStore>(world.log(), std::move(saved));
-        store = owned.get();
-        world.SetPrefs(std::move(owned));
-        EXPECT_TRUE(world.scenes().LoadNow("Boot").empty());
-        EXPECT_TRUE(RunUntilLoaded());
-    }
-    // Runs until the next scene is active and its first frame has run.
-    bool RunUntilLoaded() {
-        const int loads = world.scenes().loadCount();
-        const bool loaded = testing_support::RunUntil(world, [&] { return world.scenes().loadCount() > loads; }, 20);
-        world.AdvanceFrames(1);
-        return loaded;
-    }
-    DebugControl& Panel() { return *world.Find("/Level")->GetComponent<DebugControl>(); }
-    MoneyManager& Wallet() { return *world.Find("/Level")->GetComponent<MoneyManager>(); }
-    std::string Label(const char* path) { return world.Find(path)->GetComponent<engine::Text>()->text; }
+struct DebugGame : FlowGame {
+    using FlowGame::FlowGame;
+    DebugControl& Panel() { return Level<DebugControl>(); }
+    MoneyManager& Wallet() { return Level<MoneyManager>(); }
 };
 
 TEST(DebugControlTest, LevelButtonsWrapAtTheTopAndStopAtTheBottom) {

@@ -8,39 +8,20 @@
 #include "engine/scene/SceneManager.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "tests/state/FlowGame.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 using Values = engine::PrefsStore::Values;
 
-// The flow fixtures: Boot (the DataManager), then three level scenes (GameScene, MarketScene,
-// Island3), each a GameManager with its settings, win and light-dim panels.
-struct FlowGame {
-    engine::World world{testing_support::TestSettings(ISLAND_FIXTURE_DIR "/state/flow")};
-    engine::MemoryPrefsStore* store = nullptr;
-
-    // Launches from Boot over a store holding `saved`, and runs the saved level's first frame.
-    explicit FlowGame(Values saved = {}) {
-        auto owned = std::make_unique<engine::MemoryPrefsStore>(world.log(), std::move(saved));
-        store = owned.get();
-        world.SetPrefs(std::move(owned));
-        EXPECT_TRUE(world.scenes().LoadNow("Boot").empty());
-        EXPECT_TRUE(RunUntilLoaded());
-    }
-    // Runs until the next scene is active and its first frame has run.
-    bool RunUntilLoaded() {
-        const int loads = world.scenes().loadCount();
-        const bool loaded = testing_support::RunUntil(world, [&] { return world.scenes().loadCount() > loads; }, 600);
-        world.AdvanceFrames(1);
-        return loaded;
-    }
-    GameManager& Manager() { return *world.Find("/Level")->GetComponent<GameManager>(); }
-    bool Shown(const char* path) { return world.Find(path)->activeSelf(); }
+struct GameFlow : FlowGame {
+    using FlowGame::FlowGame;
+    GameManager& Manager() { return Level<GameManager>(); }
 };
 
 TEST(GameManagerTest, TheSettingsPanelPausesAndResumesWhateverATutorialDidBefore) {
-    FlowGame game;
+    GameFlow game;
     engine::World& world = game.world;
     EXPECT_EQ(world.time().targetFrameRate(), GameManager::kTargetFrameRate);
 
@@ -62,7 +43,7 @@ TEST(GameManagerTest, TheSettingsPanelPausesAndResumesWhateverATutorialDidBefore
 }
 
 TEST(GameManagerTest, TheLightDimFlagIsConsumedByTheFirstLevelThatStarts) {
-    FlowGame game;
+    GameFlow game;
     engine::World& world = game.world;
     EXPECT_FALSE(game.Shown("/Level/LightDim")) << "a level started directly shows no light dim";
 
@@ -84,7 +65,7 @@ TEST(GameManagerTest, LevelCompletedSavesTheNextLevelAndMovesOnAfterFiveSeconds)
         int from, saved;
     } cases[] = {{1, 2}, {2, 3}, {3, 1}};
     for (const auto& c : cases) {
-        FlowGame game({{"buildLvIndex", c.from}});
+        GameFlow game({{"buildLvIndex", c.from}});
         engine::World& w = game.world;
         ASSERT_EQ(w.scenes().activeSceneBuildIndex(), c.from);
         const int loads = w.scenes().loadCount();
