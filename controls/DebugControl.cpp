@@ -10,6 +10,7 @@
 #include "engine/world/World.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(DebugControl) {
     r.Field("TimeText", &DebugControl::TimeText)
@@ -39,9 +40,6 @@ ENGINE_REFLECT(DebugControl) {
 
 namespace {
 
-constexpr const char* kGameSpeedKey = "gameSpeed";
-constexpr const char* kCoinKey = "currentCoin";
-constexpr const char* kMoneyKey = "currentMoney";
 constexpr float kDefaultGameSpeed = 1;
 
 // The shortest decimal text that reads back as `value`: 1, 1.5, 0.5.
@@ -59,7 +57,7 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text) {
 
 void DebugControl::OnFirstFrame() {
     maxLv = world().scenes().sceneCountInBuildSettings();
-    ApplySpeed(world().prefs().GetFloat(kGameSpeedKey, kDefaultGameSpeed));
+    ApplySpeed(world().prefs().GetFloat(save_keys::kGameSpeed, kDefaultGameSpeed));
     GetCurrentLv();
     StartCountTime();
 }
@@ -82,7 +80,7 @@ void DebugControl::BtnResetAll() {
 // "currentMoney" is a key nothing else uses, so the balance under "currentCoin" survives: the
 // level comes back with the coins as saved.
 void DebugControl::BtnResetLv() {
-    world().prefs().DeleteKey(kMoneyKey);
+    world().prefs().DeleteKey(save_keys::kCurrentMoney);
     world().prefs().Flush();
     if (DataManager::instance) DataManager::instance->LoadData();
     ReloadActiveByIndex();
@@ -123,12 +121,12 @@ void DebugControl::LevelDown() {
 
 void DebugControl::SpeedUp() {
     ApplySpeed(gameSpeed + kSpeedStep);
-    world().prefs().SetFloat(kGameSpeedKey, gameSpeed);
+    world().prefs().SetFloat(save_keys::kGameSpeed, gameSpeed);
 }
 
 void DebugControl::SpeedDown() {
     ApplySpeed(gameSpeed - kSpeedStep);
-    world().prefs().SetFloat(kGameSpeedKey, gameSpeed);
+    world().prefs().SetFloat(save_keys::kGameSpeed, gameSpeed);
 }
 
 void DebugControl::NextLevel() {
@@ -138,7 +136,7 @@ void DebugControl::NextLevel() {
                               ": no DataManager to save the next level in; nothing changed");
         return;
     }
-    world().prefs().DeleteKey(kCoinKey);
+    world().prefs().DeleteKey(save_keys::kCurrentCoin);
     const engine::SceneManager& scenes = world().scenes();
     data->buildLvIndex =
         GameManager::NextLevelIndex(scenes.activeSceneBuildIndex(), scenes.sceneCountInBuildSettings());

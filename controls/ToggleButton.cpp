@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "state/DataManager.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(ToggleButton) {
     r.Field("buttonType", &ToggleButton::buttonType)
@@ -22,13 +23,13 @@ ENGINE_REFLECT(ToggleButton) {
 
 namespace {
 
-const char* PrefsKey(ButtonType type) {
+std::string_view PrefsKey(ButtonType type) {
     switch (type) {
-        case ButtonType::Music: return "music";
-        case ButtonType::Vibration: return "Vibration";
+        case ButtonType::Music: return save_keys::kMusic;
+        case ButtonType::Vibration: return save_keys::kVibration;
         case ButtonType::Sfx: break;
     }
-    return "sfx";
+    return save_keys::kSfx;
 }
 
 bool* DataManagerFlag(ButtonType type) {

@@ -6,6 +6,7 @@
 #include "controls/SoundManager.h"
 #include "economy/MainUpgradeContent.h"
 #include "engine/world/World.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(MainUpgradePanel) {
     r.Field("mainUpgradePanel", &MainUpgradePanel::mainUpgradePanel)
@@ -30,7 +31,6 @@ ENGINE_REFLECT(MainUpgradePanel) {
 
 namespace {
 
-constexpr const char* kTutorialKey = "mainupgradeTutorial";
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
@@ -51,7 +51,7 @@ void ButtonFeedback() {
 void MainUpgradePanel::OnCreate() {
     for (const engine::Ref<MainUpgradeContent>& content : mainUpgradeContents)
         if (content) content->mainUpgrade = this;
-    isTutorialCompleted = !withFirstTutorial || world().prefs().GetInt(kTutorialKey, 0) == 1;
+    isTutorialCompleted = !withFirstTutorial || world().prefs().GetInt(save_keys::kMainUpgradeTutorial, 0) == 1;
     if (!isTutorialCompleted) SetShown(mainUpgradeButton, false);
 }
 
@@ -147,7 +147,7 @@ void MainUpgradePanel::ShowMainUpgradeMenu() {
     world().time().SetTimeScale(1.0f);
     SetShown(mainUpgradeMask, false);
     SetShown(firstArrow, false);
-    world().prefs().SetInt(kTutorialKey, 1);
+    world().prefs().SetInt(save_keys::kMainUpgradeTutorial, 1);
     isTutorialCompleted = true;
     if (firstUpgrade) firstUpgrade->ShowUpgradeArrow();
 }

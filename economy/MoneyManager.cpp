@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/world/World.h"
 #include "state/DataManager.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(MoneyManager) {
     r.Field("coinText", &MoneyManager::coinText)
@@ -24,8 +25,6 @@ ENGINE_REFLECT(MoneyManager) {
 
 namespace {
 
-constexpr const char* kCoinKey = "currentCoin";
-constexpr const char* kGemKey = "currentGem";
 
 // The debug panel can pour in any amount; a balance that wrapped round would turn a fortune into
 // a debt, so it stops at the limits.
@@ -75,7 +74,7 @@ void MoneyManager::AddCoin(std::int64_t amount) {
     currentCoin = SaturatingAdd(currentCoin, amount);
     Saved().currentCoin = currentCoin;
     ShowCoin();
-    world().prefs().SetString(kCoinKey, std::to_string(currentCoin));
+    world().prefs().SetString(save_keys::kCurrentCoin, std::to_string(currentCoin));
     onCoinUpdate.Raise(currentCoin, true);
 }
 
@@ -100,7 +99,7 @@ void MoneyManager::AddGem(int amount) {
     currentGem = SaturatingAdd(currentGem, amount);
     Saved().currentGem = currentGem;
     ShowGem();
-    world().prefs().SetInt(kGemKey, currentGem);
+    world().prefs().SetInt(save_keys::kCurrentGem, currentGem);
 }
 
 void MoneyManager::AddGemFromUI(glm::vec3 pos, int amount) {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "state/DataManager.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(NextLevelPanel) {
     r.Field("nextLevelPanel", &NextLevelPanel::nextLevelPanel)
@@ -46,9 +47,6 @@ ENGINE_REFLECT(NextLevelPanel) {
 
 namespace {
 
-constexpr const char* kTutorialKey = "nextlevelTutorial";
-constexpr const char* kIslandUpgradeTutorialKey = "mainupgradeTutorial";
-constexpr const char* kCoinKey = "currentCoin";
 constexpr int kFirstLevelIndex = 1;
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -82,7 +80,7 @@ void NextLevelPanel::OnCreate() {
 }
 
 void NextLevelPanel::TutorialCheck() {
-    isTutorialCompleted = world().prefs().GetInt(kTutorialKey, 0) == 1;
+    isTutorialCompleted = world().prefs().GetInt(save_keys::kNextLevelTutorial, 0) == 1;
     if (isTutorialCompleted) return;
     SetShown(nextLvButton, false);
     watchedStation_ = productionUpgrade;
@@ -220,8 +218,8 @@ int NextLevelPanel::NextBuildIndex() {
     if (current + 1 < scenes.sceneCountInBuildSettings()) return current + 1;
     engine::PrefsStore& prefs = world().prefs();
     prefs.DeleteAll();
-    prefs.SetInt(kIslandUpgradeTutorialKey, 1);
-    prefs.SetInt(kTutorialKey, 1);
+    prefs.SetInt(save_keys::kMainUpgradeTutorial, 1);
+    prefs.SetInt(save_keys::kNextLevelTutorial, 1);
     return kFirstLevelIndex;
 }
 
@@ -234,7 +232,7 @@ void NextLevelPanel::LoadNextScene() {
     moneyManager->currentCoin = 0;
     saved.currentCoin = 0;
     saved.Save();
-    world().prefs().DeleteKey(kCoinKey);
+    world().prefs().DeleteKey(save_keys::kCurrentCoin);
     saved.buildLvIndex = NextBuildIndex();
     saved.SaveLastScene();
     saved.withLightDim = true;
@@ -249,5 +247,5 @@ void NextLevelPanel::OnPPUpgrade(int amount) {
     SetShown(firstArrow, true);
     world().time().SetTimeScale(0.0f);
     isTutorialCompleted = true;
-    world().prefs().SetInt(kTutorialKey, 1);
+    world().prefs().SetInt(save_keys::kNextLevelTutorial, 1);
 }

@@ -14,19 +14,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/world/World.h"
+#include "state/SaveKeys.h"
 
 namespace {
 
-constexpr std::string_view kSfxKey = "sfx";
-constexpr std::string_view kMusicKey = "music";
-constexpr std::string_view kVibrationKey = "Vibration";
-constexpr std::string_view kCoinKey = "currentCoin";
-constexpr std::string_view kGemKey = "currentGem";
-constexpr std::string_view kLevelKey = "buildLvIndex";
-constexpr std::string_view kPassedLevelPrefix = "passedlevel";
-constexpr std::string_view kCollectedDayKey = "collectedDay";
-constexpr std::string_view kRewardDateKey = "DateInitialized";
-constexpr std::string_view kFreeSpinDateKey = "freespinDateKey";
 
 constexpr int kMaxDailyRewards = 5;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
@@ -119,7 +110,7 @@ void DataManager::LoadLastLevel() {
     }
     if (buildLvIndex < 1 || buildLvIndex > levelCount) {
         // The saved key stays as it is; only this launch starts from the first level.
-        world().log().Warning("DataManager: the saved \"" + std::string(kLevelKey) + "\" " +
+        world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kBuildLvIndex) + "\" " +
                               std::to_string(buildLvIndex) + " names no level scene (1 to " +
                               std::to_string(levelCount) + "); starting at level 1");
         buildLvIndex = 1;
@@ -129,32 +120,32 @@ void DataManager::LoadLastLevel() {
 
 void DataManager::LoadData() {
     engine::PrefsStore& prefs = world().prefs();
-    m_isSfxOff = prefs.GetInt(kSfxKey, 0) == 1;
-    m_isMusicOff = prefs.GetInt(kMusicKey, 0) == 1;
-    m_isVibrationOff = prefs.GetInt(kVibrationKey, 0) == 1;
+    m_isSfxOff = prefs.GetInt(save_keys::kSfx, 0) == 1;
+    m_isMusicOff = prefs.GetInt(save_keys::kMusic, 0) == 1;
+    m_isVibrationOff = prefs.GetInt(save_keys::kVibration, 0) == 1;
     currentCoin = GetLong();
-    currentGem = prefs.GetInt(kGemKey, 0);
-    buildLvIndex = prefs.GetInt(kLevelKey, 1);
+    currentGem = prefs.GetInt(save_keys::kCurrentGem, 0);
+    buildLvIndex = prefs.GetInt(save_keys::kBuildLvIndex, 1);
 }
 
 void DataManager::Save() {
     engine::PrefsStore& prefs = world().prefs();
-    prefs.SetInt(kSfxKey, m_isSfxOff ? 1 : 0);
-    prefs.SetInt(kMusicKey, m_isMusicOff ? 1 : 0);
-    prefs.SetInt(kVibrationKey, m_isVibrationOff ? 1 : 0);
-    prefs.SetString(kCoinKey, std::to_string(currentCoin));
-    prefs.SetInt(kGemKey, currentGem);
+    prefs.SetInt(save_keys::kSfx, m_isSfxOff ? 1 : 0);
+    prefs.SetInt(save_keys::kMusic, m_isMusicOff ? 1 : 0);
+    prefs.SetInt(save_keys::kVibration, m_isVibrationOff ? 1 : 0);
+    prefs.SetString(save_keys::kCurrentCoin, std::to_string(currentCoin));
+    prefs.SetInt(save_keys::kCurrentGem, currentGem);
     prefs.Flush();
 }
 
 void DataManager::SaveCoin(std::int64_t coin) {
     currentCoin = coin;
-    world().prefs().SetString(kCoinKey, std::to_string(coin));
+    world().prefs().SetString(save_keys::kCurrentCoin, std::to_string(coin));
 }
 
 std::int64_t DataManager::GetLong() {
     const engine::PrefsStore::Values& saved = world().prefs().values();
-    const auto found = saved.find(kCoinKey);
+    const auto found = saved.find(save_keys::kCurrentCoin);
     if (found == saved.end()) return 0;
     const std::string* text = std::get_if<std::string>(&found->second);
     std::int64_t coin = 0;
@@ -163,52 +154,52 @@ std::int64_t DataManager::GetLong() {
         const auto [end, ec] = std::from_chars(text->data(), last, coin);
         if (!text->empty() && ec == std::errc{} && end == last) return coin;
     }
-    world().log().Warning("DataManager: the saved \"" + std::string(kCoinKey) + "\" " +
+    world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kCurrentCoin) + "\" " +
                           (text ? "\"" + *text + "\" is not a whole number" : std::string("is not a text")) +
                           "; reading the coin balance as 0");
     return 0;
 }
 
-void DataManager::SaveLastScene() { world().prefs().SetInt(kLevelKey, buildLvIndex); }
+void DataManager::SaveLastScene() { world().prefs().SetInt(save_keys::kBuildLvIndex, buildLvIndex); }
 
 void DataManager::SetLevelPassed(int levelIndex) {
-    world().prefs().SetInt(std::string(kPassedLevelPrefix) + std::to_string(levelIndex), 1);
+    world().prefs().SetInt(std::string(save_keys::kPassedLevelPrefix) + std::to_string(levelIndex), 1);
     world().prefs().Flush();
 }
 
 bool DataManager::GetLevelPassed(int levelIndex) {
-    const std::string key = std::string(kPassedLevelPrefix) + std::to_string(levelIndex);
+    const std::string key = std::string(save_keys::kPassedLevelPrefix) + std::to_string(levelIndex);
     return world().prefs().HasKey(key) && world().prefs().GetInt(key, 0) == 1;
 }
 
-int DataManager::GetCurrentRewardDay() { return world().prefs().GetInt(kCollectedDayKey, 0); }
+int DataManager::GetCurrentRewardDay() { return world().prefs().GetInt(save_keys::kCollectedDay, 0); }
 
 int DataManager::GetDaysPassed() {
     today = world().clock().Now();
-    std::optional<engine::DateTime> stored = ReadDate(kRewardDateKey);
+    std::optional<engine::DateTime> stored = ReadDate(save_keys::kDateInitialized);
     if (!stored) {
-        WriteDate(kRewardDateKey, today);
+        WriteDate(save_keys::kDateInitialized, today);
         stored = today;
     }
     startDate = *stored;
     return static_cast<int>(engine::DateTime::SecondsBetween(startDate, today) / kSecondsPerDay);
 }
 
-std::chrono::seconds DataManager::GetRemainRewardTime() { return RemainOfDay(kRewardDateKey); }
+std::chrono::seconds DataManager::GetRemainRewardTime() { return RemainOfDay(save_keys::kDateInitialized); }
 
-std::chrono::seconds DataManager::GetRemainFreeSpin() { return RemainOfDay(kFreeSpinDateKey); }
+std::chrono::seconds DataManager::GetRemainFreeSpin() { return RemainOfDay(save_keys::kFreeSpinDate); }
 
 bool DataManager::ShouldHaveDailyReward() {
-    const int collected = world().prefs().GetInt(kCollectedDayKey, 0);
+    const int collected = world().prefs().GetInt(save_keys::kCollectedDay, 0);
     if (collected >= kMaxDailyRewards) return false;
-    if (collected == 0 || !world().prefs().HasKey(kRewardDateKey)) return true;
+    if (collected == 0 || !world().prefs().HasKey(save_keys::kDateInitialized)) return true;
     return GetDaysPassed() > 0;
 }
 
 void DataManager::CollectReward() {
-    WriteDate(kRewardDateKey, world().clock().Now());
-    const int collected = world().prefs().GetInt(kCollectedDayKey, 0);
-    world().prefs().SetInt(kCollectedDayKey, collected == INT_MAX ? collected : collected + 1);
+    WriteDate(save_keys::kDateInitialized, world().clock().Now());
+    const int collected = world().prefs().GetInt(save_keys::kCollectedDay, 0);
+    world().prefs().SetInt(save_keys::kCollectedDay, collected == INT_MAX ? collected : collected + 1);
     world().prefs().Flush();
 }
 
