@@ -41,9 +41,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(engine::ReadScene(ISLAND_ASSET_DIR, kScene).problems, std::vector<std::string>{});
         world.SetInputSource(&input);
-        world.scenes().SetLaunchScene(kScene);
-        ASSERT_EQ(world.scenes().LoadNow("Bootstrap"), std::vector<std::string>{});
-        ASSERT_TRUE(testing_support::RunUntil(world, [&] { return world.scenes().activeSceneName() == kScene; }, 10));
+        ASSERT_TRUE(testing_support::LaunchInto(world, kScene));
         world.AdvanceFrames(2);
         wallet = Find<MoneyManager>("/GameManager");
         ASSERT_NE(wallet, nullptr);
@@ -87,13 +85,7 @@ protected:
         return object && object->activeInHierarchy();
     }
 
-    std::vector<std::string> Complaints() {
-        std::vector<std::string> lines;
-        for (const auto& line : world.log().lines())
-            if (line.level != engine::LogLevel::Info) lines.push_back(line.text);
-        for (const auto& fault : world.faults()) lines.push_back("fault in " + fault.objectPath + ": " + fault.message);
-        return lines;
-    }
+    std::vector<std::string> Complaints() { return testing_support::Complaints(world); }
 };
 
 TEST_F(LoopIslandMenusTest, AFreshSaveBuysItsFirstStationThroughTheMenuAndEarnsFromTheLoop) {
@@ -169,9 +161,7 @@ TEST(LoopIslandReplayTest, ABoughtExtraCustomerPointOpensWithItsCustomerAtSceneS
     saved["LoopIsland_Coconut"] = 1;
     saved["LoopIsland_Upgrade_Customer2"] = 1;
     world.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(world.log(), saved));
-    world.scenes().SetLaunchScene(kScene);
-    ASSERT_EQ(world.scenes().LoadNow("Bootstrap"), std::vector<std::string>{});
-    ASSERT_TRUE(testing_support::RunUntil(world, [&] { return world.scenes().activeSceneName() == kScene; }, 10));
+    ASSERT_TRUE(testing_support::LaunchInto(world, kScene));
     world.AdvanceFrames(2);
 
     auto* second = world.Find("/Shop/Point2")->GetComponent<CustomerPoint>();

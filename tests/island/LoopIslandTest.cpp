@@ -61,9 +61,7 @@ protected:
 
     void SetUp() override {
         world.SetInputSource(&input);
-        world.scenes().SetLaunchScene(kScene);
-        ASSERT_EQ(world.scenes().LoadNow("Bootstrap"), std::vector<std::string>{});
-        ASSERT_TRUE(testing_support::RunUntil(world, [&] { return world.scenes().activeSceneName() == kScene; }, 10));
+        ASSERT_TRUE(testing_support::LaunchInto(world, kScene));
         shop = Find<CustomerManager>("/Shop");
         wallet = Find<MoneyManager>("/GameManager");
         ASSERT_NE(shop, nullptr);
@@ -142,13 +140,7 @@ protected:
         return served;
     }
 
-    std::vector<std::string> Complaints() {
-        std::vector<std::string> lines;
-        for (const auto& line : world.log().lines())
-            if (line.level != engine::LogLevel::Info) lines.push_back(line.text);
-        for (const auto& fault : world.faults()) lines.push_back("fault in " + fault.objectPath + ": " + fault.message);
-        return lines;
-    }
+    std::vector<std::string> Complaints() { return testing_support::Complaints(world); }
 };
 
 TEST_F(LoopIslandTest, AFreshIslandTakesOrdersButDeliversNothingBeforeItsFirstStationIsBought) {
