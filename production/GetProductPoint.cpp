@@ -1,5 +1,6 @@
 #include "production/GetProductPoint.h"
 
+#include "effects/AppearScript.h"
 #include "engine/world/World.h"
 #include "island/PlayerControl.h"
 #include "island/WaitPoint.h"
@@ -67,9 +68,9 @@ void GetProductPoint::SetReady() {
 }
 
 void GetProductPoint::ShowProductObj(bool withEffect) {
-    // The equipment's appear tween is not built yet; until it is, both forms just show it.
-    static_cast<void>(withEffect);
-    if (productionObj) productionObj->SetActive(true);
+    if (!productionObj) return;
+    if (AppearScript* appear = withEffect ? productionObj->GetComponent<AppearScript>() : nullptr) appear->SetEnabled(true);
+    productionObj->SetActive(true);
 }
 
 void GetProductPoint::StartGetProduct() {

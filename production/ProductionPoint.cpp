@@ -1,6 +1,7 @@
 #include "production/ProductionPoint.h"
 
 #include "economy/ProductionUpgrade.h"
+#include "effects/AppearScript.h"
 #include "engine/world/World.h"
 #include "island/CustomerManager.h"
 #include "production/GetProductPoint.h"
@@ -61,6 +62,8 @@ void ProductionPoint::SetUnlocked() {
     UnlockNewOutputPoint();
     UpdateReadyGetProductPoint();
     ShowBought();
+    // Only a purchase plays the table's appearance; a table already bought at level load stays still.
+    if (AppearScript* appear = tableObj ? tableObj->GetComponent<AppearScript>() : nullptr) appear->SetEnabled(true);
     if (customerManager) customerManager->UpdateReadyProductions();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "effects/AppearScript.h"
 #include "tests/production/ProductionScene.h"
 
 namespace production_test {
@@ -29,6 +30,7 @@ TEST_P(SlotLoad, RestoresTheSlotFromItsKey) {
     EXPECT_EQ(slot.crate->gameObject().activeSelf(), c.crateShows);
     EXPECT_EQ(slot.crate->isAppeared, c.crateShows);
     EXPECT_EQ(slot.equipment->activeSelf(), c.equipmentShows);
+    EXPECT_FALSE(slot.equipment->GetComponent<AppearScript>()->enabled()) << "only an opening plays the appearance";
     EXPECT_EQ(scene.Saved(ProductionScene::SlotKey(0)), c.savedAfterLoad);
     EXPECT_EQ(scene.station->readyGetProductPoints.size(), c.ready ? 1u : 0u);
 }
@@ -52,6 +54,7 @@ TEST(ProductionPoint, BuyingOpensExactlyTheFirstLockedSlotAndEachStepIsSavedAtOn
     EXPECT_EQ(scene.Saved(ProductionScene::kStationKey), 1);
     EXPECT_TRUE(scene.station->isUnlocked);
     EXPECT_TRUE(scene.table->activeSelf());
+    EXPECT_TRUE(scene.table->GetComponent<AppearScript>()->enabled());
     EXPECT_FALSE(scene.unlockFrame->activeSelf());
     ASSERT_EQ(scene.board->readyProductPoints.size(), 1u);
     EXPECT_EQ(scene.board->readyProductPoints[0].get(), scene.station);
@@ -67,6 +70,7 @@ TEST(ProductionPoint, BuyingOpensExactlyTheFirstLockedSlotAndEachStepIsSavedAtOn
 
     scene.slots[0].crate->BoxTapped();
     EXPECT_EQ(scene.Saved(ProductionScene::SlotKey(0)), 2);
+    EXPECT_TRUE(scene.slots[0].equipment->GetComponent<AppearScript>()->enabled());
     EXPECT_EQ(scene.station->GetProductPoint(), scene.slots[0].point);
 
     scene.station->UnlockNewOutputPoint();
@@ -90,6 +94,7 @@ TEST_P(StationLoad, TheKeyDecidesWhetherTheStationIsBought) {
     scene.Frame();
     EXPECT_EQ(scene.station->isUnlocked, c.unlocked);
     EXPECT_EQ(scene.table->activeSelf(), c.showsBought);
+    EXPECT_FALSE(scene.table->GetComponent<AppearScript>()->enabled()) << "a bought table loads still";
     EXPECT_EQ(scene.unlockFrame->activeSelf(), !c.showsBought);
     EXPECT_EQ(scene.board->readyProductPoints.size(), c.unlocked ? 1u : 0u);
 }

@@ -1,5 +1,6 @@
 #include "tests/production/ProductionScene.h"
 
+#include "effects/AppearScript.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,7 @@ void ProductionScene::Build(const Options& options) {
     station->isFirstProduct = options.isFirstProduct;
     station->isUnlocked = options.authoredUnlocked;
     table = &world.CreateObject("Table", &stationObject.transform());
+    table->AddComponent<AppearScript>().SetEnabled(false);
     table->SetActive(false);
     unlockFrame = &world.CreateObject("UnlockFrame", &stationObject.transform());
     unlockFrame->SetActive(false);
@@ -84,6 +86,7 @@ SlotParts ProductionScene::BuildSlot(int index) {
     crateObject.SetActive(false);
 
     parts.equipment = &world.CreateObject("Equipment", &slotObject.transform());
+    parts.equipment->AddComponent<AppearScript>().SetEnabled(false);
     parts.equipment->SetActive(false);
 
     parts.point->progressCircle = parts.ring;
