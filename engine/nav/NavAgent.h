@@ -86,6 +86,9 @@ private:
     glm::vec3 written_{0.0f};  // the object's position as the service last left it
     bool moved_ = false;       // the crowd moved it this frame
     bool avoiding_ = true;
+    bool keepAvoiding_ = false;  // it was blocked on this walk: no final approach without avoidance
+    glm::vec3 progressAt_{0.0f};  // where it last made headway on this walk
+    float blockedFor_ = 0;
     mutable float remaining_ = 0;
     mutable bool remainingKnown_ = true;
     std::uint32_t destinationPolygon_ = 0;

@@ -58,6 +58,9 @@ bool NavigationMotion::Request(NavCrowd& crowd, NavAgent& agent, glm::vec3 targe
     crowd.SetMaxSpeed(agent.slot_, agent.brakeSpeed_);
     crowd.SetAvoiding(agent.slot_, true);
     agent.avoiding_ = true;
+    agent.keepAvoiding_ = false;
+    agent.progressAt_ = agent.transform().position();
+    agent.blockedFor_ = 0;
     crowd.RequestMove(agent.slot_, *at);
     agent.phase_ = NavAgent::Phase::Pending;
     agent.wantsDestination_ = false;
@@ -95,8 +98,11 @@ void NavigationMotion::Frame(NavCrowd& crowd, const std::vector<NavAgent*>& agen
         for (NavAgent* agent : agents)
             if (agent->slot_ >= 0) Settle(crowd, *agent, log);
     }
-    for (NavAgent* agent : agents)
-        if (agent->moved_) Write(crowd, *agent, dt);
+    for (NavAgent* agent : agents) {
+        if (!agent->moved_) continue;
+        Write(crowd, *agent, dt);
+        Unblock(crowd, *agent, dt);
+    }
 }
 
 // An object moved by something else takes its agent along; a walking agent walks on from there.
@@ -132,7 +138,7 @@ void NavigationMotion::Brake(NavCrowd& crowd, NavAgent& agent) {
     const float room = std::max(agent.remaining_ - std::max(agent.stoppingDistance, 0.0f), 0.0f);
     const float topSpeed = std::max(agent.speed, 0.0f);
     const float braking = std::max(agent.acceleration, 1e-3f);
-    if (agent.avoiding_ && room <= topSpeed * topSpeed / (2 * braking) + kFinalApproach) {
+    if (agent.avoiding_ && !agent.keepAvoiding_ && room <= topSpeed * topSpeed / (2 * braking) + kFinalApproach) {
         crowd.SetAvoiding(agent.slot_, false);
         agent.avoiding_ = false;
     }
@@ -176,6 +182,32 @@ void NavigationMotion::Write(NavCrowd& crowd, NavAgent& agent, float dt) {
     transform.SetPosition(crowd.Position(agent.slot_));
     agent.written_ = transform.position();
     if (agent.updateRotation) Turn(transform, agent.velocity_, std::max(agent.angularSpeed, 0.0f) * kPi / 180.0f * dt);
+}
+
+// Both step to their own right, so two agents pressed head-on part to opposite sides.
+void NavigationMotion::Unblock(NavCrowd& crowd, NavAgent& agent, float dt) {
+    if (agent.phase_ != NavAgent::Phase::Walking || agent.speed <= 0) return;
+    const glm::vec3 at = agent.transform().position();
+    const glm::vec3 gained = at - agent.progressAt_;
+    if (glm::dot(gained, gained) > kBlockedDistance * kBlockedDistance) {
+        agent.progressAt_ = at;
+        agent.blockedFor_ = 0;
+        return;
+    }
+    agent.blockedFor_ += dt;
+    if (agent.blockedFor_ < kBlockedSeconds) return;
+    const glm::vec3 ahead = agent.destination_ - at;
+    const glm::vec3 right = glm::length(glm::vec2(ahead.x, ahead.z)) > 1e-4f
+                                ? glm::normalize(glm::vec3(-ahead.z, 0, ahead.x))
+                                : glm::vec3(1, 0, 0);
+    if (const std::optional<NavPoint> aside = crowd.Nearest(at + right * std::max(agent.radius, kBlockedDistance))) {
+        crowd.Place(agent.slot_, *aside);
+        agent.transform().SetPosition(aside->position);
+        agent.written_ = aside->position;
+    }
+    Request(crowd, agent, agent.requested_);
+    agent.keepAvoiding_ = true;
+    crowd.SetAvoiding(agent.slot_, true);
 }
 
 }  // namespace engine

@@ -14,8 +14,8 @@ struct NavSettings;
 
 // How the Navigation service moves its agents in a frame, and the agent state each move leaves:
 // objects moved by hand take their agents along, changed agent settings reach the crowd, walking
-// agents brake toward their stopping distance, the crowd steps, arrivals stop dead, and walked
-// agents' objects get their new position and heading. Internal to the navigation module.
+// agents brake toward their stopping distance, the crowd steps, arrivals stop dead, walked
+// agents' objects get their new position and heading, and blocked agents step aside. Internal to the navigation module.
 class NavigationMotion {
 public:
     // An agent this close to the end of its path (beyond its stopping distance) is set on it.
@@ -23,6 +23,11 @@ public:
     // Agents stop steering round others and walls this much before their braking point: a path
     // may end at the mesh's edge, which avoidance would never let them reach.
     static constexpr float kFinalApproach = 2.0f;
+    // A walking agent that gains less than this in this long is blocked (two agents pressed
+    // head-on along one line never slide past each other): it steps aside and avoids until it
+    // arrives.
+    static constexpr float kBlockedDistance = 0.05f;
+    static constexpr float kBlockedSeconds = 0.5f;
     static constexpr float kMaxStep = 0.05f;
     static constexpr int kMaxSteps = 16;
 
@@ -42,6 +47,7 @@ private:
     static void Settle(NavCrowd& crowd, NavAgent& agent, Log& log);
     static void Arrive(NavCrowd& crowd, NavAgent& agent);
     static void Write(NavCrowd& crowd, NavAgent& agent, float dt);
+    static void Unblock(NavCrowd& crowd, NavAgent& agent, float dt);
 };
 
 }  // namespace engine

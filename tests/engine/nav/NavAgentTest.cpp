@@ -251,6 +251,40 @@ TEST_F(NavAgentTest, AgentsWalkingHeadOnPassWithoutOverlapping) {
     EXPECT_GT(closest, 0.9f * (a.radius + b.radius));
 }
 
+// Workers swap counters along the same line beside a wall: one leaves the spot the other is
+// arriving at. Neither may stall the other.
+class NavHeadOnTest : public NavAgentTest, public ::testing::WithParamInterface<float> {};
+
+// Workers swap counters along one line beside a wall: one leaves the spot the other is arriving
+// at, setting off when the other is this close. Neither may stall the other.
+TEST_P(NavHeadOnTest, AgentsMeetingHeadOnOnOneLineBesideAWallBothArrive) {
+    Wall({0, 0, 3}, {12, 1, 1});
+    engine::NavAgent& leaving = Agent({0, 0, 1.5f}, 0.3f);
+    engine::NavAgent& arriving = Agent({-4, 0, 1.5f}, 0.3f);
+    for (engine::NavAgent* agent : {&leaving, &arriving}) {
+        agent->speed = 4;
+        agent->acceleration = 40;
+        agent->angularSpeed = 720;
+        agent->radius = 0.35f;
+    }
+    world.Step(step);
+    // The one at the counter stands out of the crowd (its agent off) until it sets off.
+    leaving.SetEnabled(false);
+    arriving.SetDestination({0, 0, 1.5f});
+    for (int i = 0; i < 600 && glm::distance(Where(arriving), Where(leaving)) > GetParam(); ++i) world.Step(step);
+    leaving.SetEnabled(true);
+    leaving.SetDestination({-4, 0, 1.5f});
+    bool both = false;
+    for (int i = 0; i < 1200 && !both; ++i) {
+        world.Step(step);
+        both = Arrived(leaving) && Arrived(arriving);
+    }
+    EXPECT_TRUE(both) << "leaving at " << Where(leaving).x << "," << Where(leaving).z << "; arriving at "
+                      << Where(arriving).x << "," << Where(arriving).z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, NavHeadOnTest, ::testing::Values(0.6f, 0.7f, 0.8f, 1.5f));
+
 TEST_F(NavAgentTest, AGroundEnabledLaterJoinsTheMesh) {
     engine::NavArea& bridge = Area({8, 0, 0}, {6, 2});
     bridge.gameObject().SetActive(false);
