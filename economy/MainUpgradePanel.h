@@ -39,7 +39,7 @@ public:
     engine::Ref<MoneyManager> moneyManager;
     std::vector<engine::Ref<MainUpgradeContent>> mainUpgradeContents;
     std::vector<engine::Ref<MainUpgradeContent>> activeMainUpgradeContents;
-    std::int64_t currentLowestCost = 0;
+    std::int64_t currentLowestCost = kNoOpenCost;  // nothing counts as affordable before the first frame's survey
     bool isAllUpgraded = false;
     engine::Ref<engine::Text> allUpgradedText;
     bool isUpgradeAvailable = false;

@@ -303,3 +303,24 @@ TEST(MainUpgradePanelTest, TutorialStateAtStartDependsOnTheSavedKeyAndBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coins can arrive before the panel has surveyed its entries (a station's first frame runs before
+// the panel's): a small grant then must not look like an affordable upgrade and pause the island.
+TEST(MainUpgradePanelTest, CoinsBeforeThePanelsFirstFrameDoNotLookAffordable) {
+    UpgradeIsland island(Values{});
+    island.BeginIsland(true);
+    island.AddEntry(100, MainUpgradeType::xProfit, "isle.profit").productionPoint =
+        &island.AddStation("Coconuts", 4.0f);
+    island.world().lifecycle().EndBatch();
+
+    island.scene.wallet->AddCoin(10);
+    island.scene.Frame();
+
+    EXPECT_FALSE(island.panel->isUpgradeAvailable);
+    EXPECT_FALSE(island.hudButton->activeSelf());
+    EXPECT_EQ(island.world().time().timeScale(), 1.0f);
+}
+
+}  // namespace
