@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "ambience/BottleLetter.h"
+#include "ambience/FloatingObject.h"
 #include "app/BotInput.h"
 #include "economy/MainUpgradeContent.h"
 #include "economy/MainUpgradePanel.h"
@@ -83,6 +85,46 @@ std::optional<glm::vec2> GreedyPolicy::NextCrate(engine::World& world) const {
     return std::nullopt;
 }
 
+// The middle of a floating reward's tap target, while it crosses on screen with no UI over it (a
+// reward under a menu is not worth closing the menu for).
+std::optional<glm::vec2> GreedyPolicy::FloatingReward(engine::World& world) {
+    const auto& ui = world.Service<engine::UiEventSystem>();
+    for (FloatingObject* reward : world.FindComponents<FloatingObject>()) {
+        const engine::BoxCollider* collider = reward->tapDetectCollider.get();
+        if (!reward->isAppeared || !collider || !collider->isActiveAndEnabled()) continue;
+        if (auto at = OnScreen(world, Centre(*collider)); at && !ui.IsOverUi(*at)) return at;
+    }
+    return std::nullopt;
+}
+
+// An open bottle letter closes on any press outside the UI: a spot of the screen with no UI on it.
+std::optional<glm::vec2> GreedyPolicy::OpenSpotToCloseLetter(engine::World& world) {
+    const auto letters = world.FindComponents<BottleLetter>();
+    if (std::none_of(letters.begin(), letters.end(), [](const BottleLetter* b) { return b->isMsgShown; }))
+        return std::nullopt;
+    const auto& screen = world.Service<engine::Screen>();
+    const auto& ui = world.Service<engine::UiEventSystem>();
+    for (float fy : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f})
+        for (float fx : {0.5f, 0.2f, 0.8f}) {
+            const glm::vec2 at{fx * static_cast<float>(screen.width()), fy * static_cast<float>(screen.height())};
+            if (!ui.IsOverUi(at)) return at;
+        }
+    return std::nullopt;
+}
+
+// A tutorial pauses the island behind its mask until the button it points at is pressed.
+std::optional<glm::vec2> GreedyPolicy::TutorialButton(engine::World& world) {
+    auto pointedAt = [&world](auto* panel) -> std::optional<glm::vec2> {
+        if (!panel->mainUpgradeMask || !panel->mainUpgradeMask->activeInHierarchy()) return std::nullopt;
+        return Button(world, *panel, "PointerDown");
+    };
+    for (MainUpgradePanel* panel : world.FindComponents<MainUpgradePanel>())
+        if (auto at = pointedAt(panel)) return at;
+    for (NextLevelPanel* panel : world.FindComponents<NextLevelPanel>())
+        if (auto at = pointedAt(panel)) return at;
+    return std::nullopt;
+}
+
 // Every purchase the balance covers, as a player reads them off the menus; the cheapest wins.
 std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& world) const {
     std::vector<Purchase> options;
@@ -117,12 +159,22 @@ std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& worl
 void GreedyPolicy::TapInWorld(engine::World& world, BotInput& input, glm::vec2 at) {
     if (!world.Service<engine::UiEventSystem>().IsOverUi(at)) input.Tap(at);
     else if (auto close = CloseButton(world)) input.Tap(*close);
+    else if (auto open = OpenSpotToCloseLetter(world)) input.Tap(*open);
 }
 
 void GreedyPolicy::AfterFrame(engine::World& world, BotInput& input) {
     // Like a player, it looks again a few times a second, not every frame.
     if (input.busy() || world.time().realtimeSinceStartup() < nextLook_) return;
     nextLook_ = world.time().realtimeSinceStartup() + kLookSeconds;
+    // A reward drifts off for good if it is missed, so it goes before everything else.
+    if (auto reward = FloatingReward(world)) {
+        input.Tap(*reward);
+        return;
+    }
+    if (auto pointedAt = TutorialButton(world)) {
+        input.Tap(*pointedAt);
+        return;
+    }
     if (auto crate = NextCrate(world)) {
         TapInWorld(world, input, *crate);
         return;

@@ -14,10 +14,11 @@ class World;
 }  // namespace engine
 
 // A greedy player: after each frame it looks at the island as a player would and taps what it
-// wants next, on screen, through the bot's input; it never calls the game's operations. It opens
-// every crate as it appears, and buys the cheapest affordable purchase — a station, a station
-// level (holding the buy button), an island upgrade, the next island — opening its menu first
-// and closing menus that stand in the way.
+// wants next, on screen, through the bot's input; it never calls the game's operations. It taps a
+// floating reward whenever one drifts by on screen, presses the button a tutorial points at, opens every crate as it appears, and buys the
+// cheapest affordable purchase — a station, a station level (holding the buy button), an island
+// upgrade, the next island — opening its menu first and closing menus and letters that stand in
+// the way.
 class GreedyPolicy {
 public:
     void AfterFrame(engine::World& world, BotInput& input);
@@ -40,6 +41,9 @@ private:
                                            std::string_view method);
     static std::optional<glm::vec2> CloseButton(engine::World& world);
     std::optional<glm::vec2> NextCrate(engine::World& world) const;
+    static std::optional<glm::vec2> FloatingReward(engine::World& world);
+    static std::optional<glm::vec2> OpenSpotToCloseLetter(engine::World& world);
+    static std::optional<glm::vec2> TutorialButton(engine::World& world);
     std::optional<Purchase> Cheapest(engine::World& world) const;
     static void TapInWorld(engine::World& world, BotInput& input, glm::vec2 at);
 

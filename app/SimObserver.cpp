@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ambience/FloatingObject.h"
 #include "economy/MainUpgradeContent.h"
 #include "economy/MoneyManager.h"
 #include "economy/NextLevelPanel.h"
@@ -31,7 +32,7 @@ SimObserver::~SimObserver() {
     if (MoneyManager* wallet = wallet_.get()) wallet->onCoinUpdate.Unsubscribe(coinToken_);
 }
 
-void SimObserver::Note(const char* event) { events.push_back({world_.time().time(), event}); }
+void SimObserver::Note(const char* event, std::int64_t coins) { events.push_back({world_.time().time(), event, coins}); }
 
 namespace {
 // Every component of type T in the scene, active or not (hired workers and shut menus included).
@@ -73,6 +74,8 @@ void SimObserver::Rewire() {
     for (MainUpgradeContent* entry : AllComponents<MainUpgradeContent>(world_)) upgrades_.emplace_back(entry, entry->isUpgraded);
     islandPanels_.clear();
     for (NextLevelPanel* panel : AllComponents<NextLevelPanel>(world_)) islandPanels_.emplace_back(panel, panel->isAllUpgraded);
+    floatingRewards_.clear();
+    for (FloatingObject* reward : AllComponents<FloatingObject>(world_)) floatingRewards_.emplace_back(reward, reward->isTapped);
 
     const int buildIndex = world_.scenes().activeSceneBuildIndex();
     if (islandJustBought_ && buildIndex == 1 && lastBuildIndex_ == world_.scenes().sceneCountInBuildSettings() - 1)
@@ -86,6 +89,7 @@ void SimObserver::Rewire() {
 void SimObserver::AfterFrame() {
     if (world_.scenes().loadCount() != loads_) Rewire();
     CountPurchases();
+    CountFloatingRewards();
     if (!shop_) return;
     CountCustomers();
     CheckWorkers();
@@ -160,6 +164,16 @@ void SimObserver::CountPurchases() {
             islandJustBought_ = true;
             Note("next_island_bought");
         }
+}
+
+// A reward counts as tapped once per appearance: its tapped flag stays up until it shows again.
+void SimObserver::CountFloatingRewards() {
+    for (auto& [reward, tapped] : floatingRewards_) {
+        const FloatingObject* r = reward.get();
+        if (!r) continue;
+        if (r->isTapped && !tapped) Note("floating_reward_tapped", r->coinsReward);
+        tapped = r->isTapped;
+    }
 }
 
 namespace {

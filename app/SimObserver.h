@@ -10,6 +10,7 @@
 #include "engine/object/Ref.h"
 
 class CustomerManager;
+class FloatingObject;
 class CustomerPoint;
 class GetProductPoint;
 class Task;
@@ -32,6 +33,7 @@ public:
     struct Event {
         double t;
         std::string event;
+        std::int64_t coins = 0;  // what the event paid, for the events that pay (0: none)
     };
 
     explicit SimObserver(engine::World& world);
@@ -60,7 +62,8 @@ private:
     void CheckPoints();
     void CheckWalkers(double dt);
     void CountPurchases();
-    void Note(const char* event);
+    void CountFloatingRewards();
+    void Note(const char* event, std::int64_t coins = 0);
     void Violation(const std::string& kind) { ++violations[kind]; }
 
     engine::World& world_;
@@ -77,6 +80,7 @@ private:
     std::vector<Menu> menus_;
     std::vector<std::pair<engine::Ref<MainUpgradeContent>, bool>> upgrades_;  // with "bought"
     std::vector<std::pair<engine::Ref<NextLevelPanel>, bool>> islandPanels_;  // with "complete"
+    std::vector<std::pair<engine::Ref<FloatingObject>, bool>> floatingRewards_;  // with "tapped"
     std::size_t logLinesSeen_ = 0;
     int lastBuildIndex_ = -1;
     bool islandJustBought_ = false;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include "engine/object/Behaviour.h"
+#include "engine/scene/ClassInfo.h"
+
+// Spins its object about its own local axes: each frame by eulerAngles × speed × frame time
+// degrees, on real frame time when isUnscaledDeltaTime (it keeps turning through a pause) and on
+// game time otherwise.
+class Rotate : public engine::Behaviour {
+    ENGINE_CLASS(Rotate);
+
+public:
+    float speed = 0;
+    glm::vec3 eulerAngles{0.0f};
+    bool isUnscaledDeltaTime = false;
+
+private:
+    void EachFrame() override;
+};
