@@ -10,6 +10,7 @@
 #include "app/BotInput.h"
 #include "app/GreedyPolicy.h"
 #include "app/Launch.h"
+#include "app/PeakMemory.h"
 #include "app/SimObserver.h"
 #include "economy/MoneyManager.h"
 #include "engine/nav/Navigation.h"
@@ -17,10 +18,17 @@
 
 namespace {
 
-constexpr int kObserverSample = 16;
+constexpr double kHour = 3600;
+
+// What a run measured beside the game's own state.
+struct Measures {
+    double wallSeconds = 0;
+    double simulatorSeconds = 0;  // the observer's checks and the player bot: the simulator, not the game
+    double peakMiBAfterHour1 = 0;  // 0 when the run was shorter
+};
 
 nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
-                              double wallSeconds, double observerSeconds) {
+                              const Measures& measures) {
     std::int64_t coins = 0, gems = 0;
     auto wallets = world.FindComponents<MoneyManager>();
     if (!wallets.empty()) {
@@ -37,7 +45,11 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     }
     violations["total"] = total;
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
-    for (const SimObserver::Event& e : observer.events) events.push_back({{"t", e.t}, {"event", e.event}});
+    for (const SimObserver::Event& e : observer.events) {
+        nlohmann::ordered_json event{{"t", e.t}, {"event", e.event}};
+        if (e.coins != 0) event["coins"] = e.coins;
+        events.push_back(std::move(event));
+    }
 
     nlohmann::ordered_json report;
     report["scene"] = options.scene;
@@ -45,9 +57,12 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     report["policy"] = options.policy;
     report["game_seconds"] = world.time().time();
     report["frames"] = world.time().frameCount();
-    report["wall_seconds"] = wallSeconds;
+    report["wall_seconds"] = measures.wallSeconds;
     report["navigation_wall_seconds"] = world.profiledSeconds();
-    report["observer_wall_seconds"] = observerSeconds;
+    report["save_flush_wall_seconds"] = world.prefsFlushSeconds();
+    report["simulator_wall_seconds"] = measures.simulatorSeconds;
+    report["peak_memory_mib_after_hour_1"] = measures.peakMiBAfterHour1;
+    report["peak_memory_mib"] = PeakResidentMiB();
     report["customers_spawned"] = observer.customersSpawned;
     report["customers_served"] = observer.customersServed;
     report["units_delivered"] = observer.unitsDelivered;
@@ -65,18 +80,20 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
 
 std::string Text(const nlohmann::ordered_json& r) {
     const double wall = std::max(1e-9, r["wall_seconds"].get<double>());
-    char line[512];
-    const double navigation = r["navigation_wall_seconds"].get<double>();
-    const double rest = wall - navigation - r["observer_wall_seconds"].get<double>();
+    const double navigation = std::max(1e-9, r["navigation_wall_seconds"].get<double>());
+    const double saving = r["save_flush_wall_seconds"].get<double>();
+    const double rest = wall - navigation - saving - r["simulator_wall_seconds"].get<double>();
+    char line[640];
     std::snprintf(line, sizeof line,
                   "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time, "
-                  "the rest of the game %.2fx navigation), %lld customers served, %lld coins earned, %zu faults, "
-                  "%lld invariant violations\n",
-                r["scene"].get<std::string>().c_str(), r["game_seconds"].get<double>(), wall,
-                r["game_seconds"].get<double>() / wall, 100.0 * navigation / wall, rest / std::max(1e-9, navigation),
-                static_cast<long long>(r["customers_served"].get<std::int64_t>()),
-                static_cast<long long>(r["coins_earned"].get<std::int64_t>()), r["faults"].get<std::size_t>(),
-                static_cast<long long>(r["invariant_violations"]["total"].get<std::int64_t>()));
+                  "the rest of the game %.2fx navigation, saving to disk %.2fx), %lld customers served, "
+                  "%lld coins earned, %zu faults, %lld invariant violations, peak memory %.1f MiB\n",
+                  r["scene"].get<std::string>().c_str(), r["game_seconds"].get<double>(), wall,
+                  r["game_seconds"].get<double>() / wall, 100.0 * navigation / wall, rest / navigation,
+                  saving / navigation, static_cast<long long>(r["customers_served"].get<std::int64_t>()),
+                  static_cast<long long>(r["coins_earned"].get<std::int64_t>()), r["faults"].get<std::size_t>(),
+                  static_cast<long long>(r["invariant_violations"]["total"].get<std::int64_t>()),
+                  r["peak_memory_mib"].get<double>());
     return line;
 }
 
@@ -99,25 +116,24 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     }
     const double step = 1.0 / options.framesPerSecond;
     const auto frames = static_cast<long long>(options.minutes * 60.0 * options.framesPerSecond + 0.5);
+    const long long hourFrames = static_cast<long long>(kHour) * options.framesPerSecond;
     const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> watching{0};  // the simulator's own looking, not the game's
+    std::chrono::duration<double> watching{0};  // the simulator's own work, not the game's
+    Measures measures;
     for (long long i = 0; i < frames; ++i) {
         world->Step(step);
-        // The observer's checks cost about the same every frame, so a sample of frames tells them.
-        if (world->time().frameCount() % kObserverSample == 0) {
-            const auto looked = std::chrono::steady_clock::now();
-            observer.AfterFrame();
-            watching += kObserverSample * (std::chrono::steady_clock::now() - looked);
-        } else {
-            observer.AfterFrame();
-        }
+        const auto looked = std::chrono::steady_clock::now();
+        observer.AfterFrame();
         if (greedy) greedy->AfterFrame(*world, bot);
+        watching += std::chrono::steady_clock::now() - looked;
+        if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) break;
     }
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+    measures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measures.simulatorSeconds = watching.count();
     if (options.saveDir) world->FlushPrefs();
 
-    nlohmann::ordered_json report = Report(options, *world, observer, wall.count(), watching.count());
+    nlohmann::ordered_json report = Report(options, *world, observer, measures);
     return options.json ? report.dump(2) : Text(report);
 }
 

@@ -233,7 +233,9 @@ void World::UnloadSceneObjects() {
 }
 
 void World::FlushPrefs() {
+    const auto start = std::chrono::steady_clock::now();
     prefs_->Flush();
+    prefsFlushSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     lastFlushRealTime_ = time_.realtimeSinceStartup();
 }
 

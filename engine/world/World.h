@@ -75,6 +75,8 @@ public:
         profiled_ = &Service<S>();
     }
     double profiledSeconds() const { return profiledSeconds_; }
+    // The wall time spent writing the saved game to its store: disk time, apart from the game's work.
+    double prefsFlushSeconds() const { return prefsFlushSeconds_; }
 
     // Objects.
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -145,6 +147,7 @@ private:
     std::vector<WorldService*> serviceWalk_;
     const WorldService* profiled_ = nullptr;
     double profiledSeconds_ = 0;
+    double prefsFlushSeconds_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> store_;
     std::vector<GameObject*> roots_;

@@ -16,16 +16,16 @@ SimOptions LoopIsland(double minutes, std::uint64_t seed) {
     return options;
 }
 
-// Everything but the wall-clock lines.
-std::string WithoutWallTime(const std::string& report) {
-    return std::regex_replace(report, std::regex(R"(\n\s*"[a-z_]*wall_seconds": [^\n]*)"), "");
+// Everything but what the machine measured: wall-clock times and memory.
+std::string WithoutMeasures(const std::string& report) {
+    return std::regex_replace(report, std::regex(R"re(\n\s*"[a-z_0-9]*(wall_seconds|_mib)": [^\n]*)re"), "");
 }
 
 TEST(SimRunTest, TheSameSceneSeedAndMinutesGiveTheSameReport) {
     std::optional<std::string> first = Simulate(LoopIsland(2, 7));
     std::optional<std::string> second = Simulate(LoopIsland(2, 7));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(WithoutWallTime(*first), WithoutWallTime(*second));
+    EXPECT_EQ(WithoutMeasures(*first), WithoutMeasures(*second));
     EXPECT_NE(first->find("\"wall_seconds\""), std::string::npos);
 }
 
