@@ -93,7 +93,10 @@ bool UiEventSystem::IsOverUi(glm::vec2 screenPoint) const {
     return false;
 }
 
-bool UiEventSystem::IsPointerOverUi() const { return IsOverUi(world_.input().PointerPosition()); }
+bool UiEventSystem::IsPointerOverUi() const {
+    if (uiPressFrame_ == world_.time().frameCount()) return true;
+    return IsOverUi(world_.input().PointerPosition());
+}
 
 std::vector<Graphic*> UiEventSystem::RaycastAll(glm::vec2 screenPoint) const {
     const std::uint64_t stamp = RectTransform::NewLayoutStamp();
@@ -134,6 +137,7 @@ void UiEventSystem::OnInput(World& world) {
         UiPointerEvent press = event;
         press.position = input.PointerPressPosition();
         press.element = TopmostAt(press.position);
+        if (press.element) uiPressFrame_ = world.time().frameCount();
         MoveHover(press.element, press);
         Press(press);
     }
@@ -186,8 +190,9 @@ void UiEventSystem::Send(GameObject& target, Kind kind, const UiPointerEvent& ev
         if (auto* handler = dynamic_cast<UiPointerHandler*>(component.get()))
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) handlers.emplace_back(behaviour, handler);
     const auto index = static_cast<std::size_t>(kind);
-    for (auto [behaviour, handler] : handlers) {
+    for (const auto& [behaviour, handlerFound] : handlers) {
         if (!behaviour->isActiveAndEnabled()) continue;
+        UiPointerHandler* handler = handlerFound;  // clang 14 lambdas cannot capture structured bindings
         world_.CallGuarded(*behaviour, kHooks[index], [&] { (handler->*kCalls[index])(event); });
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -44,7 +45,9 @@ public:
 
     void OnInput(World& world) override;
 
-    // True when a raycast target lies under the primary pointer.
+    // True when a raycast target lies under the primary pointer, or when the UI took a press in
+    // this frame: a button that hides itself (or its menu) on the press still keeps that press
+    // from reaching the world behind it.
     bool IsPointerOverUi() const;
     bool IsOverUi(glm::vec2 screenPoint) const;
     // The raycast targets under the primary pointer / under a point, topmost first.
@@ -83,6 +86,7 @@ private:
     mutable std::uint64_t entriesVersion_ = 0;
     std::vector<Ref<GameObject>> hovered_;  // the element under the pointer, then its parents
     Ref<GameObject> pressed_;
+    std::optional<std::uint64_t> uiPressFrame_;  // the last frame whose press landed on UI
     glm::vec2 lastPosition_{0.0f};
 };
 

@@ -147,4 +147,18 @@ TEST(UiPointerEventsTest, AButtonHiddenWhileHeldGetsNoUpAndTheNextPressStartsCle
     EXPECT_EQ(scene.log, (Log{"A:enter", "A:down", "B:enter", "B:down", "B:up", "B:click"}));
 }
 
+// A close button that hides its menu on the press: the world behind must still see that press as
+// taken by the UI, in that frame, and only in that frame.
+TEST(UiPointerEventsTest, APressTheUiTookCountsAsOverTheUiForItsWholeFrame) {
+    ui_test::UiScene scene;
+    engine::GameObject& menu = scene.AddImage("Menu", {0, 0}, {200, 100});
+    scene.Listen(menu);
+    scene.Frame({InputEvent::Press(kOverA)});
+    menu.SetActive(false);
+    EXPECT_TRUE(scene.events().IsPointerOverUi());
+    EXPECT_FALSE(scene.events().IsOverUi(kOverA)) << "nothing is drawn there any more";
+    scene.Frame({InputEvent::Release(kOverA)});
+    EXPECT_FALSE(scene.events().IsPointerOverUi());
+}
+
 }  // namespace
