@@ -74,19 +74,16 @@ TEST(LoadingTest, OpensTheMarketForIdTwoAndTheGameSceneForAnyOther) {
     }
 }
 
-// The shipped loading screen: it opens the shipped level, and a level that is not in the assets
-// yet is reported while the loading screen stays.
-TEST(LoadingOnShippedAssetsTest, OpensTheGameSceneAndReportsAMissingMarket) {
-    LoadingScreen game(ISLAND_ASSET_DIR, 1);
-    EXPECT_GE(game.RunUntilLevel(6), 4.0 - 1e-6);
-    EXPECT_EQ(game.world.scenes().activeSceneName(), "GameScene");
-
-    LoadingScreen market(ISLAND_ASSET_DIR, 1);
-    market.world.AdvanceFrames(1);
-    market.world.Find("/Loading")->GetComponent<Loading>()->LoadScene(2);
-    EXPECT_EQ(market.RunUntilLevel(6), -1);
-    EXPECT_EQ(market.world.scenes().activeSceneName(), "Loading");
-    EXPECT_TRUE(market.world.log().Contains("MarketScene"));
+// The shipped loading screen opens both shipped islands.
+TEST(LoadingOnShippedAssetsTest, OpensEachIslandOfTheBuildList) {
+    for (const auto& [id, scene] : {std::pair{1, "GameScene"}, std::pair{2, "MarketScene"}}) {
+        LoadingScreen screen(ISLAND_ASSET_DIR, 1);
+        screen.world.AdvanceFrames(1);
+        screen.world.Find("/Loading")->GetComponent<Loading>()->LoadScene(id);
+        screen.openedAt = screen.world.time().time();
+        EXPECT_GE(screen.RunUntilLevel(6), 4.0 - 1e-6) << scene;
+        EXPECT_EQ(screen.world.scenes().activeSceneName(), scene);
+    }
 }
 
 }  // namespace
