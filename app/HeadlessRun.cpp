@@ -2,25 +2,87 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "app/Launch.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
 void RequestStop(int) { stopRequested = true; }
+
+std::optional<glm::vec2> OnScreen(engine::World& world, glm::vec2 point) {
+    const auto& screen = world.Service<engine::Screen>();
+    const bool inside = point.x >= 0 && point.y >= 0 && point.x <= static_cast<float>(screen.width()) &&
+                        point.y <= static_cast<float>(screen.height());
+    return inside ? std::optional(point) : std::nullopt;
+}
 }  // namespace
 
+std::unique_ptr<engine::ScriptedInput> ReadScriptedInput(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "island: cannot read the input script %s\n", file.c_str());
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    engine::InputScript script = engine::ParseInputScript(text.str(), file.string());
+    for (const std::string& error : script.errors) std::fprintf(stderr, "island: %s\n", error.c_str());
+    if (!script.ok()) return nullptr;
+    return std::make_unique<engine::ScriptedInput>(std::move(script.events));
+}
+
+std::optional<glm::vec2> ScreenPointOf(engine::World& world, std::string_view path) {
+    const engine::GameObject* object = world.Find(path);
+    if (!object || !object->activeInHierarchy()) return std::nullopt;
+    if (const auto* rect = object->GetComponent<engine::RectTransform>(); rect && rect->canvas())
+        return OnScreen(world, rect->ScreenRect().centre());
+    const engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera) return std::nullopt;
+    glm::vec3 at = object->transform().position();
+    if (const auto* collider = object->GetComponent<engine::BoxCollider>())
+        at = object->transform().TransformPoint(collider->center);
+    const glm::vec3 screen = camera->WorldToScreenPoint(at);
+    if (!(screen.z > 0)) return std::nullopt;
+    return OnScreen(world, {screen.x, screen.y});
+}
+
+void AimScriptAt(engine::ScriptedInput& input, engine::World& world) {
+    input.SetTargetResolver([&world](std::string_view name) { return ScreenPointOf(world, name); });
+}
+
+void LogScriptErrors(engine::ScriptedInput& input, engine::World& world) {
+    for (const std::string& error : input.TakeErrors()) world.log().Warning(error);
+}
+
 int RunHeadless(const HeadlessOptions& options) {
+    std::unique_ptr<engine::ScriptedInput> input;
+    if (options.script && !(input = ReadScriptedInput(*options.script))) return 2;
     std::unique_ptr<engine::World> world =
         Launch({options.assetDir, options.saveDir, options.scene, options.seed});
     if (!world) return 2;
+    if (input) {
+        AimScriptAt(*input, *world);
+        world->SetInputSource(input.get());
+    }
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     const double step = world->time().fixedStep();
     const auto frames = static_cast<long long>(options.seconds / step + 0.5);
-    for (long long i = 0; i < frames && !stopRequested; ++i) world->Step(step);
+    for (long long i = 0; i < frames && !stopRequested; ++i) {
+        world->Step(step);
+        if (input) LogScriptErrors(*input, *world);
+    }
     world->FlushPrefs();
     return 0;
 }

@@ -2,8 +2,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class ScriptedInput;
+class World;
+}  // namespace engine
 
 // One headless run of the game: a scene played at the fixed step for a span of game time, with
 // input from a script when one is given.
@@ -11,10 +20,25 @@ struct HeadlessOptions {
     std::filesystem::path assetDir;
     std::optional<std::filesystem::path> saveDir;
     std::optional<std::string> scene;  // instead of the saved level; none: the saved level
+    std::optional<std::filesystem::path> script;  // an input script (engine/input/InputScript.h)
     double seconds = 10;
     std::uint64_t seed = 0;
 };
 
-// Returns the process exit code: 0 after a full run, 2 when the scene cannot be loaded (the saved
-// state is not touched then).
+// Returns the process exit code: 0 after a full run, 2 when the scene or the script cannot be
+// loaded (the saved state is not touched then).
 int RunHeadless(const HeadlessOptions& options);
+
+// The input of a scripted run, read from `file`: none after printing every problem with it.
+// Read it before the world starts, so that a bad script leaves the saved game alone.
+std::unique_ptr<engine::ScriptedInput> ReadScriptedInput(const std::filesystem::path& file);
+
+// Points the script's named targets at `world`'s screen (see ScreenPointOf) and logs each step
+// that misses its target on the world's log.
+void AimScriptAt(engine::ScriptedInput& input, engine::World& world);
+void LogScriptErrors(engine::ScriptedInput& input, engine::World& world);
+
+// Where an object, named by its path, is on screen in pixels (origin bottom-left): a UI element's
+// centre, a collider's centre or else the object's position through the main camera. None when
+// there is no such object, it is inactive, or it is behind the camera or off the screen.
+std::optional<glm::vec2> ScreenPointOf(engine::World& world, std::string_view path);

@@ -1,0 +1,73 @@
+#include "app/CaptureRun.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <system_error>
+
+#include "app/HeadlessRun.h"
+#include "app/Launch.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/WorldRenderer.h"
+#include "engine/world/World.h"
+
+std::string CaptureFrameName(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05d.png", number);
+    return name;
+}
+
+namespace {
+
+bool MakeOutputDir(const std::filesystem::path& dir) {
+    std::error_code failure;
+    std::filesystem::create_directories(dir, failure);
+    if (failure || !std::filesystem::is_directory(dir)) {
+        std::fprintf(stderr, "island: cannot make the capture folder %s: %s\n", dir.c_str(),
+                     failure ? failure.message().c_str() : "a file of that name is in the way");
+        return false;
+    }
+    return true;
+}
+
+int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOptions& options) {
+    engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
+    engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
+    world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
+    const double step = world.time().fixedStep();
+    for (int frame = 1; frame <= options.frames; ++frame) {
+        world.Step(step);
+        if (input) LogScriptErrors(*input, world);
+        renderer.Draw(world);
+        const std::filesystem::path file = options.outputDir / CaptureFrameName(frame);
+        if (!target.SavePng(file)) {
+            std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunCapture(const CaptureOptions& options) {
+    std::unique_ptr<engine::ScriptedInput> input;
+    if (options.script && !(input = ReadScriptedInput(*options.script))) return 2;
+    if (!MakeOutputDir(options.outputDir)) return 1;
+    std::unique_ptr<engine::World> world = Launch({options.assetDir, options.saveDir, options.scene, options.seed});
+    if (!world) return 2;
+    if (input) {
+        AimScriptAt(*input, *world);
+        world->SetInputSource(input.get());
+    }
+    int code = 1;
+    try {
+        code = Capture(*world, input.get(), options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "island: cannot render frames: %s\n", e.what());
+    }
+    world->FlushPrefs();
+    return code;
+}

@@ -1,0 +1,66 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+namespace engine::sdl {
+
+namespace {
+
+bool IsSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// SDL falls back to a driver that draws nowhere when no display answers; a game window there
+// would be invisible, so only the window systems the environment names are tried, unless the
+// player picked a driver with SDL_VIDEODRIVER.
+bool ChooseVideoDrivers(std::string& error) {
+    if (IsSet("SDL_VIDEODRIVER")) return true;
+    std::string drivers;
+    if (IsSet("DISPLAY")) drivers = "x11";
+    if (IsSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Start(std::string& error) {
+    if (!ChooseVideoDrivers(error)) return nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        platform->audio_ = true;
+    } else {
+        platform->audioError_ = SDL_GetError();
+    }
+    return platform;
+}
+
+SdlPlatform::~SdlPlatform() { SDL_Quit(); }
+
+}  // namespace engine::sdl
+
+// Under LeakSanitizer: the system libraries SDL drives (session bus, X, sound, GL drivers) keep
+// caches for the life of the process, which are not this game's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libasound.so\n"
+           "leak:libpulse\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libSDL2-2.0.so\n";
+}
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
