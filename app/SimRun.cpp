@@ -14,11 +14,15 @@
 #include "app/SimObserver.h"
 #include "economy/MoneyManager.h"
 #include "engine/nav/Navigation.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
+#include "state/SaveKeys.h"
 
 namespace {
 
 constexpr double kHour = 3600;
+// The loading screen takes a few seconds; a purchase that opens no island within this long stops the run anyway.
+constexpr double kLandingSeconds = 30;
 
 // What a run measured beside the game's own state.
 struct Measures {
@@ -72,6 +76,10 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     report["islands_bought"] = observer.islandsBought;
     report["coins"] = coins;
     report["gems"] = gems;
+    report["final_scene"] = world.scenes().activeSceneName();
+    report["saved_keys"] = world.prefs().values().size();
+    report["tutorials_done"] = world.prefs().GetInt(save_keys::kMainUpgradeTutorial, 0) == 1 &&
+                               world.prefs().GetInt(save_keys::kNextLevelTutorial, 0) == 1;
     report["faults"] = world.faults().size();
     report["invariant_violations"] = violations;
     report["events"] = events;
@@ -120,6 +128,11 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     std::chrono::duration<double> watching{0};  // the simulator's own work, not the game's
     Measures measures;
+    struct Purchased {
+        double at;
+        int loads;
+    };
+    std::optional<Purchased> purchasedAt;
     for (long long i = 0; i < frames; ++i) {
         world->Step(step);
         const auto looked = std::chrono::steady_clock::now();
@@ -127,7 +140,12 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         if (greedy) greedy->AfterFrame(*world, bot);
         watching += std::chrono::steady_clock::now() - looked;
         if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
-        if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) break;
+        if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) {
+            // Play on until the island the last purchase opens has loaded, to show where the game lands.
+            if (!purchasedAt) purchasedAt = {world->time().realtimeSinceStartup(), world->scenes().loadCount()};
+            const bool landed = world->scenes().loadCount() > purchasedAt->loads && world->scenes().activeSceneBuildIndex() > 0;
+            if (landed || world->time().realtimeSinceStartup() - purchasedAt->at > kLandingSeconds) break;
+        }
     }
     measures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measures.simulatorSeconds = watching.count();

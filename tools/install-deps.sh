@@ -10,6 +10,7 @@ packages=(
   librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   xvfb xauth xdotool
+  ffmpeg
   clang-14 libclang-rt-14-dev
 )
 
