@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
@@ -18,7 +20,9 @@ namespace {
 // Flat surfaces land one cell above a grid line, so the rasterised grid starts a hair above a
 // whole metre and the finished mesh is shifted back down by the same hair.
 constexpr float kGridNudge = 1.0f / 1024.0f;
-constexpr int kMaxGridCells = 4096 * 4096;
+constexpr double kMaxGridCells = 4096.0 * 4096.0;
+// Recast keeps a span's top in 13 bits of cell heights.
+constexpr double kMaxGridLayers = 8000;
 constexpr int kVertsPerPoly = 6;
 constexpr unsigned short kWalkableFlag = 1;
 
@@ -80,6 +84,13 @@ rcConfig MakeConfig(const std::vector<NavOutline>& walkable, const NavSettings& 
     cfg.bmax[1] = hi[1] + s.agentHeight + 1.0f;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     return cfg;
+}
+
+bool AllFinite(const std::vector<NavOutline>& outlines) {
+    for (const NavOutline& outline : outlines)
+        for (const glm::vec3& p : outline.points)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    return true;
 }
 
 void RasteriseAreas(RecastContext& ctx, const std::vector<NavOutline>& walkable, const rcConfig& cfg,
@@ -171,10 +182,19 @@ NavBuildResult NavMeshBuilder::Build(const std::vector<NavOutline>& walkable, co
                                      const NavSettings& settings) {
     NavBuildResult result;
     if (walkable.empty()) return result;
+    if (!AllFinite(walkable) || !AllFinite(obstacles)) {
+        result.problem = "a navigation area or obstacle has a position or size that is not a finite number";
+        return result;
+    }
     const rcConfig cfg = MakeConfig(walkable, settings);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
-        result.problem = "the walkable areas span " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                         " cells, more than one navigation tile holds; raise the cell size or split the level";
+    // Counted in double: a huge area overflows Recast's int grid size before it can be refused.
+    const double columns = (static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs;
+    const double rows = (static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs;
+    const double layers = (static_cast<double>(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch;
+    if (columns * rows > kMaxGridCells || layers > kMaxGridLayers) {
+        result.problem = fmt::format("the walkable areas span {:.0f} x {:.0f} x {:.0f} cells, more than one navigation "
+                                     "tile holds; raise the cell size or split the level",
+                                     columns, rows, layers);
         return result;
     }
     RecastContext ctx;

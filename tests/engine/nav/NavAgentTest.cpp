@@ -312,4 +312,25 @@ TEST_F(NavAgentTest, AMalformedAreaIsReportedAndLeftOut) {
     EXPECT_NEAR(world.Service<engine::Navigation>().NearestPoint({21, 0, 2})->x, 5.7f, 0.1f);
 }
 
+// Authoring slips that Recast cannot take (a tilted area a million kilometres long, a size that is
+// not a number) are refused with a message instead of reaching it.
+TEST(NavMeshLimitsTest, AnAreaTooLargeOrNotFiniteIsRefused) {
+    const struct {
+        const char* label;
+        glm::vec2 size;
+        float tilt;
+    } cases[] = {{"huge", {10, 1e12f}, 89.9f}, {"not finite", {10, std::nanf("")}, 0}};
+    for (const auto& c : cases) {
+        engine::World world{testing_support::TestSettings()};
+        world.log().SetEchoToStderr(false);
+        auto& bad = world.CreateObject("Bad");
+        bad.transform().SetRotation(glm::angleAxis(glm::radians(c.tilt), vec3(1, 0, 0)));
+        bad.AddComponent<engine::NavArea>().size = c.size;
+        world.CreateObject("Good").AddComponent<engine::NavArea>().size = {10, 10};
+        world.Step(world.time().fixedStep());
+        EXPECT_FALSE(world.Service<engine::Navigation>().hasMesh()) << c.label;
+        EXPECT_TRUE(world.log().Contains("navigation")) << c.label;
+    }
+}
+
 }  // namespace
