@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test bench deps configure-dev configure-release clean
+.PHONY: play test fuzz bench soak deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -13,8 +13,8 @@ configure-dev: deps
 configure-release: deps
 	@cmake --preset release >/dev/null
 
-# Until the window lands, playing means a headless run.
-PLAY_ARGS ?= --headless --seconds 10
+# The game in its window, at its default portrait size; ARGS="..." replaces these.
+PLAY_ARGS ?= --size 540x960
 
 play: configure-release
 	cmake --build --preset release -j $(JOBS) --target island
@@ -23,11 +23,23 @@ play: configure-release
 test: configure-dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev
+	tools/run-fuzz.sh 60
+
+# Each fuzz target for ten minutes.
+fuzz: deps
+	tools/run-fuzz.sh 600
 
 bench: configure-release
 	cmake --build --preset release -j $(JOBS) --target island_bench island
 	build/release/bench/island_bench $(ARGS)
 	$(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60 --policy greedy
+
+# A whole day of game time on the sanitizer build; fails on any fault, invariant violation,
+# sanitizer report or memory growth. Long: not part of `make test`.
+SOAK_ARGS ?= --scene GameScene --hours 24
+soak: configure-dev
+	cmake --build --preset dev -j $(JOBS) --target island
+	python3 tools/soak.py --island build/dev/app/island $(SOAK_ARGS)
 
 clean:
 	rm -rf build

@@ -157,6 +157,7 @@ private:
     StatementHandle upsert_;
     StatementHandle deleteOne_;
     StatementHandle deleteAll_;
+    bool wal_ = false;
 };
 
 Outcome SqlitePrefsStore::Database::Open(const fs::path& file, const std::string& vfsName) {
@@ -226,9 +227,9 @@ Outcome SqlitePrefsStore::Database::CheckSchema(bool& fresh) {
 Outcome SqlitePrefsStore::Database::Configure(bool fresh) {
     StatementHandle journal;
     if (Outcome outcome = Prepare("PRAGMA journal_mode=WAL", journal); outcome.verdict != Verdict::Ready) return outcome;
-    const bool wal = sqlite3_step(journal.get()) == SQLITE_ROW && ColumnText(journal.get(), 0) == "wal";
+    wal_ = sqlite3_step(journal.get()) == SQLITE_ROW && ColumnText(journal.get(), 0) == "wal";
     journal.reset();
-    if (!wal && Execute("PRAGMA journal_mode=DELETE") != SQLITE_OK) return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting the journal mode");
+    if (!wal_ && Execute("PRAGMA journal_mode=DELETE") != SQLITE_OK) return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting the journal mode");
     if (Execute("PRAGMA synchronous=FULL") != SQLITE_OK) return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting synchronous=FULL");
     if (fresh && Execute(kCreateTable) != SQLITE_OK)
         return {Verdict::Unusable, Error("cannot create the prefs table")};
@@ -258,7 +259,13 @@ std::string SqlitePrefsStore::Database::Write(const Changes& changes) {
     if (Execute("BEGIN IMMEDIATE") != SQLITE_OK) return Error("cannot begin the transaction");
     std::string error = WriteRows(changes);
     if (error.empty() && Execute("COMMIT") != SQLITE_OK) error = Error("cannot commit");
-    if (!error.empty() && !sqlite3_get_autocommit(db_.get())) Execute("ROLLBACK");
+    if (error.empty()) return error;
+    if (!sqlite3_get_autocommit(db_.get())) Execute("ROLLBACK");
+    // A commit whose sync failed leaves its frames in the WAL, complete: invisible to this
+    // connection, but a crash before the next flush would let recovery replay them. Folding the
+    // WAL into the database and emptying it drops them. Best effort: a disk that fails this too
+    // fails it before the WAL is cut.
+    if (wal_) Execute("PRAGMA wal_checkpoint(TRUNCATE)");
     return error;
 }
 

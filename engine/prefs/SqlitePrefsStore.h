@@ -13,7 +13,10 @@ namespace engine {
 // - Opening creates the folder (with parents) and the file when missing and reads every value into
 //   the working copy once; reads never touch the file again. The database runs in WAL mode (DELETE
 //   when the file system cannot do WAL) with synchronous=FULL, and each flush is one transaction,
-//   so a crash or power loss leaves the previous or the new state, never a broken one.
+//   so a crash or power loss leaves the previous or the new state, never a broken one. A flush
+//   that fails (a write or sync error from the disk) rolls back and empties the WAL, so the file
+//   reads as before, then and after a crash; only a disk on which every sync fails can leave
+//   either state.
 // - A file that is not a preferences store (not SQLite, a schema other than ours, failing
 //   PRAGMA quick_check) is renamed to <saveDir>/prefs.corrupt-<UTC time>[-<n>] together with any
 //   -wal/-shm/-journal companions, a warning names both paths, and the store starts empty in a new

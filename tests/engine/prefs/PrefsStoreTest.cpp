@@ -21,6 +21,7 @@
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/prefs/SaveLocation.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "tests/engine/prefs/PrefsTempDir.h"
 
 namespace engine {
 namespace {
@@ -28,24 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Values = PrefsStore::Values;
-
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = fs::temp_directory_path() / ("island-prefs-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -94,7 +77,7 @@ protected:
     fs::path DbFile() const { return dir.path() / "prefs.db"; }
 
     Log log;
-    TempDir dir;
+    PrefsTempDir dir;
 };
 
 TEST_F(PrefsStoreTest, EachKeyReadsOnlyAsItsOwnType) {
@@ -255,7 +238,7 @@ TEST_F(PrefsStoreTest, BadFileIsMovedAsideIntactAndAFreshStoreStarts) {
     for (const BadFileCase& bad : {BadFileCase{"garbage bytes", WriteGarbage}, BadFileCase{"foreign schema", WriteForeignDatabase},
                                    BadFileCase{"damaged pages", WriteDamagedStore}}) {
         SCOPED_TRACE(bad.name);
-        TempDir caseDir;
+        PrefsTempDir caseDir;
         bad.write(caseDir.path());
         const std::string original = ReadBytes(caseDir.path() / "prefs.db");
         log.Clear();
