@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@ struct Measures {
     double wallSeconds = 0;
     double simulatorSeconds = 0;  // the observer's checks and the player bot: the simulator, not the game
     double peakMiBAfterHour1 = 0;  // 0 when the run was shorter
+    std::vector<std::int64_t> coinsByMinute;  // coins earned by the end of each whole game minute
 };
 
 nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
@@ -71,6 +73,7 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     report["customers_served"] = observer.customersServed;
     report["units_delivered"] = observer.unitsDelivered;
     report["coins_earned"] = observer.coinsEarned;
+    report["coins_earned_by_minute"] = measures.coinsByMinute;
     report["station_levels_bought"] = observer.stationLevelsBought;
     report["island_upgrades_bought"] = observer.islandUpgradesBought;
     report["islands_bought"] = observer.islandsBought;
@@ -140,6 +143,8 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         if (greedy) greedy->AfterFrame(*world, bot);
         watching += std::chrono::steady_clock::now() - looked;
         if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
+        if (world->time().time() >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
+            measures.coinsByMinute.push_back(observer.coinsEarned);
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) {
             // Play on until the island the last purchase opens has loaded, to show where the game lands.
             if (!purchasedAt) purchasedAt = {world->time().realtimeSinceStartup(), world->scenes().loadCount()};
