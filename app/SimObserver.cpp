@@ -24,6 +24,8 @@ constexpr float kOffMeshMetres = 0.5f;
 constexpr double kOffMeshSeconds = 1.0;
 // The walkable-area check asks the navigation mesh, so it runs a few times a second.
 constexpr double kWalkCheckSeconds = 0.25;
+// Hired workers and shut menus are watched too.
+constexpr auto kEvenInactive = engine::World::FindInactive::Include;
 }  // namespace
 
 SimObserver::SimObserver(engine::World& world) : world_(world) {}
@@ -34,22 +36,6 @@ SimObserver::~SimObserver() {
 
 void SimObserver::Note(const char* event, std::int64_t coins) { events.push_back({world_.time().time(), event, coins}); }
 
-namespace {
-// Every component of type T in the scene, active or not (hired workers and shut menus included).
-template <class T>
-std::vector<T*> AllComponents(engine::World& world) {
-    std::vector<T*> found;
-    std::vector<engine::Transform*> stack;
-    for (engine::GameObject* root : world.roots()) stack.push_back(&root->transform());
-    while (!stack.empty()) {
-        engine::Transform* t = stack.back();
-        stack.pop_back();
-        for (T* c : t->gameObject().GetComponents<T>()) found.push_back(c);
-        for (engine::Transform* child : t->children()) stack.push_back(child);
-    }
-    return found;
-}
-}  // namespace
 
 // A scene load brings a new shop: find its manager, wallet and workers once.
 void SimObserver::Rewire() {
@@ -67,15 +53,15 @@ void SimObserver::Rewire() {
         });
     }
     workers_.clear();
-    for (PlayerControl* worker : AllComponents<PlayerControl>(world_)) workers_.emplace_back(worker);
+    for (PlayerControl* worker : world_.FindComponents<PlayerControl>(kEvenInactive)) workers_.emplace_back(worker);
     menus_.clear();
-    for (ProductionUpgrade* menu : AllComponents<ProductionUpgrade>(world_)) menus_.push_back({menu, menu->level, false});
+    for (ProductionUpgrade* menu : world_.FindComponents<ProductionUpgrade>(kEvenInactive)) menus_.push_back({menu, menu->level, false});
     upgrades_.clear();
-    for (MainUpgradeContent* entry : AllComponents<MainUpgradeContent>(world_)) upgrades_.emplace_back(entry, entry->isUpgraded);
+    for (MainUpgradeContent* entry : world_.FindComponents<MainUpgradeContent>(kEvenInactive)) upgrades_.emplace_back(entry, entry->isUpgraded);
     islandPanels_.clear();
-    for (NextLevelPanel* panel : AllComponents<NextLevelPanel>(world_)) islandPanels_.emplace_back(panel, panel->isAllUpgraded);
+    for (NextLevelPanel* panel : world_.FindComponents<NextLevelPanel>(kEvenInactive)) islandPanels_.emplace_back(panel, panel->isAllUpgraded);
     floatingRewards_.clear();
-    for (FloatingObject* reward : AllComponents<FloatingObject>(world_)) floatingRewards_.emplace_back(reward, reward->isTapped);
+    for (FloatingObject* reward : world_.FindComponents<FloatingObject>(kEvenInactive)) floatingRewards_.emplace_back(reward, reward->isTapped);
 
     const int buildIndex = world_.scenes().activeSceneBuildIndex();
     if (islandJustBought_ && buildIndex == 1 && lastBuildIndex_ == world_.scenes().sceneCountInBuildSettings() - 1)

@@ -93,9 +93,11 @@ public:
     // An object by its path from the scene root ("/Island/Station1"), or nullptr.
     GameObject* Find(std::string_view path) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
-    // Every component of type T on an object active in the hierarchy, in scene order.
+    // Every component of type T on an object active in the hierarchy, in scene order; with
+    // FindInactive::Include, on every object (shut menus and hidden crates too).
+    enum class FindInactive { Skip, Include };
     template <class T>
-    std::vector<T*> FindComponents() const;
+    std::vector<T*> FindComponents(FindInactive inactive = FindInactive::Skip) const;
     std::size_t objectCount() const { return store_.size(); }
 
     // One frame of `realDelta` seconds.
@@ -175,14 +177,14 @@ void World::CallGuarded(Behaviour& behaviour, std::string_view hook, F&& call) {
 }
 
 template <class T>
-std::vector<T*> World::FindComponents() const {
+std::vector<T*> World::FindComponents(FindInactive inactive) const {
     std::vector<T*> found;
     std::vector<const Transform*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->transform());
     while (!stack.empty()) {
         const Transform* t = stack.back();
         stack.pop_back();
-        if (!t->gameObject().activeInHierarchy()) continue;
+        if (inactive == FindInactive::Skip && !t->gameObject().activeSelf()) continue;
         for (T* c : t->gameObject().GetComponents<T>()) found.push_back(c);
         const auto& children = t->children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);

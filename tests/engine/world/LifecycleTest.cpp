@@ -200,6 +200,8 @@ TEST_F(LifecycleTest, FindComponentsWalksActiveObjectsInSceneOrder) {
     Add(hidden, "hidden");
     hidden.SetActive(false);
     EXPECT_EQ(world.FindComponents<Probe>(), (std::vector<Probe*>{&pb, &pc}));
+    Probe& ph = *hidden.GetComponent<Probe>();
+    EXPECT_EQ(world.FindComponents<Probe>(engine::World::FindInactive::Include), (std::vector<Probe*>{&pb, &pc, &ph}));
 }
 
 }  // namespace
