@@ -1,8 +1,12 @@
 // The `island` executable: the game and its tools on the command line.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "app/CaptureRun.h"
 #include "app/HeadlessRun.h"
@@ -15,6 +19,9 @@
 
 namespace {
 
+// A subcommand and what runs it once the command line has been read; returns the exit code.
+using Command = std::pair<CLI::App*, std::function<int()>>;
+
 // "WxH" in pixels, each side 1 to 16384.
 std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
     std::smatch m;
@@ -24,146 +31,175 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
     return size;
 }
 
+CLI::Validator WindowSize() {
+    return CLI::Validator([](std::string& text) { return ParseWindowSize(text) ? "" : "expected WxH, e.g. 540x960"; },
+                          "WxH");
+}
+
+std::filesystem::path SaveDirOr(const std::string& given) {
+    return given.empty() ? engine::DefaultSaveDir() : std::filesystem::path(given);
+}
+
+Command AddPlay(CLI::App& app) {
+    struct Options {
+        Options() { headless.assetDir = ISLAND_ASSET_DIR; }
+        HeadlessOptions headless;
+        WindowOptions windowed;
+        std::string scene, saveDir, size, script, captureDir;
+        int captureFrames = 1;
+        bool headlessRun = false;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* play = app.add_subcommand("play", "Play the game");
+    play->add_flag("--headless", o->headlessRun, "Run without a window, at the fixed step, as fast as possible");
+    play->add_option("--scene", o->scene, "Start this scene instead of the saved level");
+    play->add_option("--seconds", o->headless.seconds, "Game time to run headless, in seconds")
+        ->check(CLI::PositiveNumber);
+    play->add_option("--seed", o->headless.seed, "Seed of the random numbers (0: from the clock)");
+    play->add_option("--save-dir", o->saveDir, "Folder of the saved game");
+    play->add_option("--assets", o->headless.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    play->add_option("--size", o->size, "Window (or captured frame) size in pixels, WxH (default 540x960)")
+        ->check(WindowSize());
+    CLI::Option* fullscreen = play->add_flag("--fullscreen", o->windowed.fullscreen, "Play full screen");
+    play->add_option("--speed", o->windowed.speed, "Game frames per shown frame in the window (2: twice as fast)")
+        ->check(CLI::Range(1, 100));
+    play->add_option("--script", o->script, "Input script for --headless or --capture")->check(CLI::ExistingFile);
+    CLI::Option* capture = play->add_option("--capture", o->captureDir,
+                                            "Render frames offscreen (no display needed) to DIR/frame_00001.png ...");
+    play->add_option("--frames", o->captureFrames, "Frames to capture")->check(CLI::PositiveNumber)->needs(capture);
+    capture->excludes("--headless");
+    fullscreen->excludes("--headless")->excludes(capture);
+
+    return {play, [o] {
+                HeadlessOptions& headless = o->headless;
+                if (!o->script.empty() && !o->headlessRun && o->captureDir.empty()) {
+                    std::fprintf(stderr, "island: --script plays with --headless or --capture DIR\n");
+                    return 2;
+                }
+                if (!o->scene.empty()) headless.scene = o->scene;
+                if (!o->script.empty()) headless.script = o->script;
+                headless.saveDir = SaveDirOr(o->saveDir);
+                const glm::ivec2 size = o->size.empty() ? o->windowed.size : *ParseWindowSize(o->size);
+                if (!o->captureDir.empty())
+                    return RunCapture({headless.assetDir, headless.saveDir, headless.scene, headless.script,
+                                       headless.seed, o->captureDir, o->captureFrames, size});
+                if (o->headlessRun) return RunHeadless(headless);
+                WindowOptions& windowed = o->windowed;
+                windowed.assetDir = headless.assetDir;
+                windowed.saveDir = headless.saveDir;
+                windowed.scene = headless.scene;
+                windowed.seed = headless.seed;
+                windowed.size = size;
+                return RunWindow(windowed);
+            }};
+}
+
+Command AddSim(CLI::App& app) {
+    struct Options {
+        Options() { sim.assetDir = ISLAND_ASSET_DIR; }
+        SimOptions sim;
+        std::string saveDir;
+        double hours = 0;
+    };
+    auto o = std::make_shared<Options>();
+    SimOptions& sim = o->sim;
+    CLI::App* simulate = app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
+    simulate->add_option("--scene", sim.scene, "The scene to play (instead of the saved level)")->required();
+    CLI::Option* minutes =
+        simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes")->check(CLI::PositiveNumber);
+    simulate->add_option("--hours", o->hours, "Game time to play, in hours (instead of --minutes)")
+        ->check(CLI::PositiveNumber)
+        ->excludes(minutes);
+    simulate->add_option("--seed", sim.seed, "Seed of the random numbers");
+    simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")->check(CLI::Range(1, 1000));
+    simulate->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: a fresh save in memory)");
+    simulate->add_option("--assets", sim.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    simulate->add_flag("--json", sim.json, "Print the report as JSON");
+    simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
+        ->check(CLI::IsMember({"idle", "greedy"}));
+    simulate->add_option("--until-islands", sim.untilIslands, "Stop after this many next islands are bought")
+        ->check(CLI::NonNegativeNumber);
+    return {simulate, [o] {
+                if (!o->saveDir.empty()) o->sim.saveDir = o->saveDir;
+                if (o->hours > 0) o->sim.minutes = o->hours * 60;
+                return RunSim(o->sim);
+            }};
+}
+
+Command AddSave(CLI::App& app) {
+    struct Options {
+        std::string saveDir, file;
+        bool yes = false;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* save = app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
+    save->require_subcommand(1);
+    CLI::App* show = save->add_subcommand("show", "Print every saved key with its type and value");
+    CLI::App* exporter = save->add_subcommand("export", "Write the saved game to a file (- for standard output)");
+    exporter->add_option("FILE", o->file, "The file to write")->required();
+    CLI::App* importer = save->add_subcommand("import", "Replace the saved game with a file's (checked first)");
+    importer->add_option("FILE", o->file, "The file to read")->required();
+    CLI::App* reset = save->add_subcommand("reset", "Erase the saved game (asks first)");
+    reset->add_flag("--yes", o->yes, "Do not ask for confirmation");
+    for (CLI::App* command : {show, exporter, importer, reset})
+        command->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: the game's own)");
+    return {save, [o, show, exporter, importer] {
+                SaveCommands commands(SaveDirOr(o->saveDir), std::cin, std::cout, std::cerr);
+                if (show->parsed()) return commands.Show();
+                if (exporter->parsed()) return commands.Export(o->file);
+                if (importer->parsed()) return commands.Import(o->file);
+                return commands.Reset(o->yes);
+            }};
+}
+
+Command AddCheck(CLI::App& app) {
+    auto assets = std::make_shared<std::string>(ISLAND_ASSET_DIR);
+    CLI::App* check = app.add_subcommand("check", "Report every authoring error in the game's scenes");
+    check->add_option("ASSETS_DIR", *assets, "Folder of the game's assets");
+    return {check, [assets] { return LevelCheck::Main(*assets, std::cout, std::cerr); }};
+}
+
+Command AddRecord(CLI::App& app) {
+    struct Options {
+        Options() { record.assetDir = ISLAND_ASSET_DIR; }
+        RecordOptions record;
+        std::string script, size, saveDir, out;
+    };
+    auto o = std::make_shared<Options>();
+    RecordOptions& record = o->record;
+    CLI::App* recorder = app.add_subcommand("record", "Record a scene offscreen as an MP4 video or PNG frames");
+    recorder->add_option("--scene", record.scene, "The scene to record")->required();
+    recorder->add_option("--script", o->script, "Input script of keys and pointer steps")->check(CLI::ExistingFile);
+    recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")->check(CLI::PositiveNumber);
+    recorder->add_option("--out", o->out, "A .mp4 video, or a folder for frame_00001.png ...")->required();
+    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 540x960)")->check(WindowSize());
+    recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")->check(CLI::Range(1, 240));
+    recorder->add_option("--seed", record.seed, "Seed of the random numbers (0: from the clock)");
+    recorder->add_option("--save-dir", o->saveDir, "Folder of a saved game to play with (default: a fresh one in memory)");
+    recorder->add_option("--assets", record.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    return {recorder, [o] {
+                RecordOptions& record = o->record;
+                if (!o->script.empty()) record.script = o->script;
+                if (!o->size.empty()) record.size = *ParseWindowSize(o->size);
+                if (!o->saveDir.empty()) record.saveDir = o->saveDir;
+                record.out = o->out;
+                return RunRecord(record);
+            }};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Island Shop: an idle island-management game"};
     app.set_version_flag("--version", std::string("island ") + ISLAND_VERSION);
     app.require_subcommand(1);
-
-    HeadlessOptions headless;
-    headless.assetDir = ISLAND_ASSET_DIR;
-    std::string scene, saveDir, assetDir;
-    bool runHeadless = false;
-
-    CLI::App* play = app.add_subcommand("play", "Play the game");
-    play->add_flag("--headless", runHeadless, "Run without a window, at the fixed step, as fast as possible");
-    play->add_option("--scene", scene, "Start this scene instead of the saved level");
-    play->add_option("--seconds", headless.seconds, "Game time to run headless, in seconds")
-        ->check(CLI::PositiveNumber);
-    play->add_option("--seed", headless.seed, "Seed of the random numbers (0: from the clock)");
-    play->add_option("--save-dir", saveDir, "Folder of the saved game");
-    play->add_option("--assets", assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    std::string playSize, playScript, captureDir;
-    WindowOptions windowed;
-    int captureFrames = 1;
-    play->add_option("--size", playSize, "Window (or captured frame) size in pixels, WxH (default 540x960)")
-        ->check(CLI::Validator([](std::string& text) { return ParseWindowSize(text) ? "" : "expected WxH, e.g. 540x960"; },
-                               "WxH"));
-    CLI::Option* fullscreen = play->add_flag("--fullscreen", windowed.fullscreen, "Play full screen");
-    play->add_option("--speed", windowed.speed, "Game frames per shown frame in the window (2: twice as fast)")
-        ->check(CLI::Range(1, 100));
-    play->add_option("--script", playScript, "Input script for --headless or --capture")->check(CLI::ExistingFile);
-    CLI::Option* capture =
-        play->add_option("--capture", captureDir, "Render frames offscreen (no display needed) to DIR/frame_00001.png ...");
-    play->add_option("--frames", captureFrames, "Frames to capture")->check(CLI::PositiveNumber)->needs(capture);
-    capture->excludes("--headless");
-    fullscreen->excludes("--headless")->excludes(capture);
-
-    SimOptions sim;
-    sim.assetDir = ISLAND_ASSET_DIR;
-    std::string simSaveDir;
-    CLI::App* simulate = app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
-    simulate->add_option("--scene", sim.scene, "The scene to play (instead of the saved level)")->required();
-    double simHours = 0;
-    CLI::Option* minutes =
-        simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes")->check(CLI::PositiveNumber);
-    simulate->add_option("--hours", simHours, "Game time to play, in hours (instead of --minutes)")
-        ->check(CLI::PositiveNumber)
-        ->excludes(minutes);
-    simulate->add_option("--seed", sim.seed, "Seed of the random numbers");
-    simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")->check(CLI::Range(1, 1000));
-    simulate->add_option("--save-dir", simSaveDir, "Folder of the saved game (default: a fresh save in memory)");
-    simulate->add_option("--assets", assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-    simulate->add_flag("--json", sim.json, "Print the report as JSON");
-    simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
-        ->check(CLI::IsMember({"idle", "greedy"}));
-    simulate->add_option("--until-islands", sim.untilIslands, "Stop after this many next islands are bought")
-        ->check(CLI::NonNegativeNumber);
-
-    std::string saveToolDir, saveFile;
-    bool resetYes = false;
-    CLI::App* save = app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
-    save->require_subcommand(1);
-    CLI::App* saveShow = save->add_subcommand("show", "Print every saved key with its type and value");
-    CLI::App* saveExport = save->add_subcommand("export", "Write the saved game to a file (- for standard output)");
-    saveExport->add_option("FILE", saveFile, "The file to write")->required();
-    CLI::App* saveImport = save->add_subcommand("import", "Replace the saved game with a file's (checked first)");
-    saveImport->add_option("FILE", saveFile, "The file to read")->required();
-    CLI::App* saveReset = save->add_subcommand("reset", "Erase the saved game (asks first)");
-    saveReset->add_flag("--yes", resetYes, "Do not ask for confirmation");
-    for (CLI::App* command : {saveShow, saveExport, saveImport, saveReset})
-        command->add_option("--save-dir", saveToolDir, "Folder of the saved game (default: the game's own)");
-
-    std::string checkAssets = ISLAND_ASSET_DIR;
-    CLI::App* check = app.add_subcommand("check", "Report every authoring error in the game's scenes");
-    check->add_option("ASSETS_DIR", checkAssets, "Folder of the game's assets");
-
-    RecordOptions record;
-    record.assetDir = ISLAND_ASSET_DIR;
-    std::string recordScript, recordSize, recordSaveDir, recordOut;
-    CLI::App* recorder = app.add_subcommand("record", "Record a scene offscreen as an MP4 video or PNG frames");
-    recorder->add_option("--scene", record.scene, "The scene to record")->required();
-    recorder->add_option("--script", recordScript, "Input script of keys and pointer steps")->check(CLI::ExistingFile);
-    recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")->check(CLI::PositiveNumber);
-    recorder->add_option("--out", recordOut, "A .mp4 video, or a folder for frame_00001.png ...")->required();
-    recorder->add_option("--size", recordSize, "Frame size in pixels, WxH (default 540x960)")
-        ->check(CLI::Validator([](std::string& text) { return ParseWindowSize(text) ? "" : "expected WxH, e.g. 540x960"; },
-                               "WxH"));
-    recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")->check(CLI::Range(1, 240));
-    recorder->add_option("--seed", record.seed, "Seed of the random numbers (0: from the clock)");
-    recorder->add_option("--save-dir", recordSaveDir, "Folder of a saved game to play with (default: a fresh one in memory)");
-    recorder->add_option("--assets", record.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
-
+    const std::vector<Command> commands{AddPlay(app), AddSim(app), AddSave(app), AddCheck(app), AddRecord(app)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return e.get_exit_code() == 0 ? app.exit(e) : (app.exit(e), 2);
     }
-
-    if (!scene.empty()) headless.scene = scene;
-    if (!assetDir.empty()) headless.assetDir = assetDir;
-    headless.saveDir = saveDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(saveDir);
-    if (simulate->parsed()) {
-        if (!assetDir.empty()) sim.assetDir = assetDir;
-        if (!simSaveDir.empty()) sim.saveDir = simSaveDir;
-        if (simHours > 0) sim.minutes = simHours * 60;
-        return RunSim(sim);
-    }
-    if (save->parsed()) {
-        SaveCommands commands(saveToolDir.empty() ? engine::DefaultSaveDir() : std::filesystem::path(saveToolDir),
-                              std::cin, std::cout, std::cerr);
-        if (saveShow->parsed()) return commands.Show();
-        if (saveExport->parsed()) return commands.Export(saveFile);
-        if (saveImport->parsed()) return commands.Import(saveFile);
-        return commands.Reset(resetYes);
-    }
-    if (check->parsed()) return LevelCheck::Main(checkAssets, std::cout, std::cerr);
-    if (recorder->parsed()) {
-        if (!recordScript.empty()) record.script = recordScript;
-        if (!recordSize.empty()) record.size = *ParseWindowSize(recordSize);
-        if (!recordSaveDir.empty()) record.saveDir = recordSaveDir;
-        record.out = recordOut;
-        return RunRecord(record);
-    }
-    if (play->parsed()) {
-        if (!playScript.empty() && !runHeadless && captureDir.empty()) {
-            std::fprintf(stderr, "island: --script plays with --headless or --capture DIR\n");
-            return 2;
-        }
-        if (!playScript.empty()) headless.script = playScript;
-        const glm::ivec2 size = playSize.empty() ? windowed.size : *ParseWindowSize(playSize);
-        if (!captureDir.empty()) {
-            return RunCapture({headless.assetDir, headless.saveDir, headless.scene, headless.script, headless.seed,
-                               captureDir, captureFrames, size});
-        }
-        if (runHeadless) return RunHeadless(headless);
-        windowed.assetDir = headless.assetDir;
-        windowed.saveDir = headless.saveDir;
-        windowed.scene = headless.scene;
-        windowed.seed = headless.seed;
-        windowed.size = size;
-        return RunWindow(windowed);
-    }
+    for (const auto& [command, run] : commands)
+        if (command->parsed()) return run();
     return 0;
 }
