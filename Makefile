@@ -29,10 +29,14 @@ test: configure-dev
 fuzz: deps
 	tools/run-fuzz.sh 600
 
+# The engine benchmarks, an hour of GameScene played by the bot, and an hour of the test island's
+# loop from a save in which its stations, slots and workers are bought.
 bench: configure-release
 	cmake --build --preset release -j $(JOBS) --target island_bench island
 	build/release/bench/island_bench $(ARGS)
-	$(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60 --policy greedy
+	$(ISLAND_RELEASE) sim --scene GameScene --minutes 60 --policy greedy
+	@save=$$(mktemp -d) && $(ISLAND_RELEASE) save import bench/saves/LoopIslandRunning.json --save-dir $$save >/dev/null && \
+	  $(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60 --save-dir $$save; status=$$?; rm -rf $$save; exit $$status
 
 # A whole day of game time on the sanitizer build; fails on any fault, invariant violation,
 # sanitizer report or memory growth. Long: not part of `make test`.

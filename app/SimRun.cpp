@@ -14,6 +14,7 @@
 #include "app/PeakMemory.h"
 #include "app/SimObserver.h"
 #include "economy/MoneyManager.h"
+#include "engine/clock/ProfileClock.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
@@ -129,7 +130,7 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     const auto frames = static_cast<long long>(options.minutes * 60.0 * options.framesPerSecond + 0.5);
     const long long hourFrames = static_cast<long long>(kHour) * options.framesPerSecond;
     const auto start = std::chrono::steady_clock::now();
-    std::chrono::duration<double> watching{0};  // the simulator's own work, not the game's
+    std::uint64_t watchingTicks = 0;  // the simulator's own work, not the game's
     Measures measures;
     struct Purchased {
         double at;
@@ -138,10 +139,10 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     std::optional<Purchased> purchasedAt;
     for (long long i = 0; i < frames; ++i) {
         world->Step(step);
-        const auto looked = std::chrono::steady_clock::now();
+        const std::uint64_t looked = engine::ProfileClock::Now();
         observer.AfterFrame();
         if (greedy) greedy->AfterFrame(*world, bot);
-        watching += std::chrono::steady_clock::now() - looked;
+        watchingTicks += engine::ProfileClock::Now() - looked;
         if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
         if (world->time().time() >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
             measures.coinsByMinute.push_back(observer.coinsEarned);
@@ -153,7 +154,7 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         }
     }
     measures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    measures.simulatorSeconds = watching.count();
+    measures.simulatorSeconds = engine::ProfileClock::Seconds(watchingTicks);
     if (options.saveDir) world->FlushPrefs();
 
     nlohmann::ordered_json report = Report(options, *world, observer, measures);

@@ -64,12 +64,12 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 std::string_view Animator::currentClip() const {
-    const AnimatorState* state = FindState(current_);
+    const AnimatorState* state = CurrentState();
     return state ? std::string_view(state->clip) : std::string_view();
 }
 
 double Animator::normalizedTime() const {
-    const AnimatorState* state = FindState(current_);
+    const AnimatorState* state = CurrentState();
     if (!state) return 0;
     const double passes = state->length > 0 ? stateTime_ / state->length : 1.0;
     return state->loop ? passes : std::min(passes, 1.0);
@@ -108,7 +108,7 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { world().Service<AnimationSystem>().Remove(*this); }
 
 void Animator::Tick(const Time& time) {
-    const AnimatorState* state = FindState(current_);
+    const AnimatorState* state = CurrentState();
     if (!state) return;
     stateTime_ = std::max(0.0, stateTime_ + static_cast<double>(time.deltaTime()) * speed * state->speed);
     // A transition can only start to hold when a parameter or the state changed, or, with an exit
@@ -141,11 +141,18 @@ bool Animator::Holds(const AnimatorTransition& t) const {
 
 void Animator::Enter(const AnimatorState& state) {
     current_ = state.name;
+    currentIndex_ = static_cast<std::size_t>(&state - states.data());
     stateTime_ = 0;
     transitionsDue_ = true;
     exitTimeFromCurrent_ = std::any_of(transitions.begin(), transitions.end(), [this](const AnimatorTransition& t) {
         return t.hasExitTime && (t.from == kAnyState || t.from == current_);
     });
+}
+
+// The state entered last, found by its place in `states` (checked by name, should the list change).
+const AnimatorState* Animator::CurrentState() const {
+    if (currentIndex_ < states.size() && states[currentIndex_].name == current_) return &states[currentIndex_];
+    return FindState(current_);
 }
 
 const AnimatorState* Animator::FindState(std::string_view name) const {

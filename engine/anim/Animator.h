@@ -96,6 +96,7 @@ private:
     void OnDisable() override;
     void Tick(const Time& time);
     const AnimatorState* FindState(std::string_view name) const;
+    const AnimatorState* CurrentState() const;
     bool Holds(const AnimatorTransition& transition) const;
     bool TryTransitions(bool fromAny);
     void Enter(const AnimatorState& state);
@@ -103,6 +104,7 @@ private:
     void Warn(std::string_view what) const;
 
     std::string current_;
+    std::size_t currentIndex_ = 0;  // where current_ sits in `states`
     double stateTime_ = 0;
     std::set<std::string, std::less<>> setTriggers_;
     std::map<std::string, bool, std::less<>> boolValues_;

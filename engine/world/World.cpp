@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/clock/ProfileClock.h"
 #include "engine/input/InputSource.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/scene/FieldCopy.h"
@@ -137,9 +138,9 @@ void World::EachService(ServicePhase phase, F&& call) {
             call(*s);
             continue;
         }
-        const auto start = std::chrono::steady_clock::now();
+        const std::uint64_t start = ProfileClock::Now();
         call(*s);
-        profiledSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        profiledTicks_ += ProfileClock::Now() - start;
     }
 }
 
@@ -231,6 +232,8 @@ void World::UnloadSceneObjects() {
     for (GameObject* root : leaving) DestroyNow(*root);
     EachService(kUnloadPhase, [&](WorldService& s) { s.OnSceneUnloaded(*this); });
 }
+
+double World::profiledSeconds() const { return ProfileClock::Seconds(profiledTicks_); }
 
 void World::FlushPrefs() {
     const auto start = std::chrono::steady_clock::now();

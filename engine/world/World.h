@@ -74,7 +74,7 @@ public:
     void ProfileService() {
         profiled_ = &Service<S>();
     }
-    double profiledSeconds() const { return profiledSeconds_; }
+    double profiledSeconds() const;
     // The wall time spent writing the saved game to its store: disk time, apart from the game's work.
     double prefsFlushSeconds() const { return prefsFlushSeconds_; }
 
@@ -148,7 +148,7 @@ private:
     std::vector<std::pair<std::type_index, WorldService*>> servicesByType_;
     std::vector<WorldService*> serviceWalk_;
     const WorldService* profiled_ = nullptr;
-    double profiledSeconds_ = 0;
+    std::uint64_t profiledTicks_ = 0;  // ProfileClock ticks
     double prefsFlushSeconds_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> store_;
