@@ -53,21 +53,17 @@ int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOpt
 }  // namespace
 
 int RunCapture(const CaptureOptions& options) {
-    std::unique_ptr<engine::ScriptedInput> input;
-    if (options.script && !(input = ReadScriptedInput(*options.script))) return 2;
+    std::optional<ScriptedGame> game =
+        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed}, options.script);
+    if (!game) return 2;
     if (!MakeOutputDir(options.outputDir)) return 1;
-    std::unique_ptr<engine::World> world = Launch({options.assetDir, options.saveDir, options.scene, options.seed});
-    if (!world) return 2;
-    if (input) {
-        AimScriptAt(*input, *world);
-        world->SetInputSource(input.get());
-    }
+    engine::World& world = *game->world;
     int code = 1;
     try {
-        code = Capture(*world, input.get(), options);
+        code = Capture(world, game->input.get(), options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "island: cannot render frames: %s\n", e.what());
     }
-    world->FlushPrefs();
+    world.FlushPrefs();
     return code;
 }

@@ -25,7 +25,6 @@ std::optional<glm::vec2> OnScreen(engine::World& world, glm::vec2 point) {
                         point.y <= static_cast<float>(screen.height());
     return inside ? std::optional(point) : std::nullopt;
 }
-}  // namespace
 
 std::unique_ptr<engine::ScriptedInput> ReadScriptedInput(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -40,6 +39,7 @@ std::unique_ptr<engine::ScriptedInput> ReadScriptedInput(const std::filesystem::
     if (!script.ok()) return nullptr;
     return std::make_unique<engine::ScriptedInput>(std::move(script.events));
 }
+}  // namespace
 
 std::optional<glm::vec2> ScreenPointOf(engine::World& world, std::string_view path) {
     const engine::GameObject* object = world.Find(path);
@@ -56,8 +56,17 @@ std::optional<glm::vec2> ScreenPointOf(engine::World& world, std::string_view pa
     return OnScreen(world, {screen.x, screen.y});
 }
 
-void AimScriptAt(engine::ScriptedInput& input, engine::World& world) {
-    input.SetTargetResolver([&world](std::string_view name) { return ScreenPointOf(world, name); });
+std::optional<ScriptedGame> LaunchScripted(const LaunchOptions& launch, const std::optional<std::filesystem::path>& script) {
+    ScriptedGame game;
+    if (script && !(game.input = ReadScriptedInput(*script))) return std::nullopt;
+    game.world = Launch(launch);
+    if (!game.world) return std::nullopt;
+    if (game.input) {
+        engine::World& world = *game.world;
+        game.input->SetTargetResolver([&world](std::string_view name) { return ScreenPointOf(world, name); });
+        world.SetInputSource(game.input.get());
+    }
+    return game;
 }
 
 void LogScriptErrors(engine::ScriptedInput& input, engine::World& world) {
@@ -65,15 +74,11 @@ void LogScriptErrors(engine::ScriptedInput& input, engine::World& world) {
 }
 
 int RunHeadless(const HeadlessOptions& options) {
-    std::unique_ptr<engine::ScriptedInput> input;
-    if (options.script && !(input = ReadScriptedInput(*options.script))) return 2;
-    std::unique_ptr<engine::World> world =
-        Launch({options.assetDir, options.saveDir, options.scene, options.seed});
-    if (!world) return 2;
-    if (input) {
-        AimScriptAt(*input, *world);
-        world->SetInputSource(input.get());
-    }
+    std::optional<ScriptedGame> game =
+        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed}, options.script);
+    if (!game) return 2;
+    engine::World* world = game->world.get();
+    engine::ScriptedInput* input = game->input.get();
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

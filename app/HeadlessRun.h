@@ -9,6 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/Launch.h"
+
 namespace engine {
 class ScriptedInput;
 class World;
@@ -29,13 +31,18 @@ struct HeadlessOptions {
 // loaded (the saved state is not touched then).
 int RunHeadless(const HeadlessOptions& options);
 
-// The input of a scripted run, read from `file`: none after printing every problem with it.
-// Read it before the world starts, so that a bad script leaves the saved game alone.
-std::unique_ptr<engine::ScriptedInput> ReadScriptedInput(const std::filesystem::path& file);
+// A started game playing an input script (no input without one). The world reads the script
+// as its input source, with named targets found on its screen (see ScreenPointOf).
+struct ScriptedGame {
+    std::unique_ptr<engine::ScriptedInput> input;
+    std::unique_ptr<engine::World> world;  // after the input: it goes first
+};
 
-// Points the script's named targets at `world`'s screen (see ScreenPointOf) and logs each step
-// that misses its target on the world's log.
-void AimScriptAt(engine::ScriptedInput& input, engine::World& world);
+// The script is read before the world starts, so that a bad script leaves the saved game alone;
+// none after printing every problem with the script, or why the game could not start.
+std::optional<ScriptedGame> LaunchScripted(const LaunchOptions& launch, const std::optional<std::filesystem::path>& script);
+
+// Logs each step of the script that missed its target on the world's log.
 void LogScriptErrors(engine::ScriptedInput& input, engine::World& world);
 
 // Where an object, named by its path, is on screen in pixels (origin bottom-left): a UI element's

@@ -219,21 +219,17 @@ int RunRecord(const RecordOptions& options) {
                      options.out.c_str());
         return 2;
     }
-    std::unique_ptr<engine::ScriptedInput> input;
-    if (options.script && !(input = ReadScriptedInput(*options.script))) return 2;
-    std::unique_ptr<engine::World> world =
-        Launch({options.assetDir, options.saveDir, options.scene, options.seed});
-    if (!world) return 2;
-    if (input) {
-        AimScriptAt(*input, *world);
-        world->SetInputSource(input.get());
-    }
+    std::optional<ScriptedGame> game =
+        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed}, options.script);
+    if (!game) return 2;
+    engine::World* world = game->world.get();
+    engine::ScriptedInput* input = game->input.get();
     // A dead encoder must show up as a failed write, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
     int code = 1;
     try {
         std::unique_ptr<FrameSink> sink = OpenSink(options);
-        if (sink) code = Record(*world, input.get(), *sink, options);
+        if (sink) code = Record(*world, input, *sink, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "island: cannot record: %s\n", e.what());
     }
