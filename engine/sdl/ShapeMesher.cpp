@@ -8,8 +8,8 @@
 namespace engine::sdl {
 namespace {
 
-constexpr int kRoundSides = 18;
-constexpr int kSphereRings = 9;
+constexpr int kRoundSides = 12;
+constexpr int kSphereRings = 6;
 
 void AddQuad(ShapeMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
     const auto first = static_cast<std::uint16_t>(mesh.corners.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
@@ -135,23 +136,23 @@ void WorldPass::DrawMesh(ShapeKind kind, const glm::mat4& model, const Colour& c
     const float top = centre.y + half.y;
     const bool ground = (kind == ShapeKind::Plane || kind == ShapeKind::Box) && half.y < 0.1f &&
                         half.y < 0.25f * std::min(half.x, half.z) && top < 0.4f;
-    out_->Begin(ground ? DrawOrder{0, top, -depth} : DrawOrder{1, -depth, 0});
-
     const glm::mat4 modelView = view_ * model;
     const glm::mat3 normalToWorld = glm::transpose(glm::inverse(glm::mat3(model)));
     const glm::mat3 worldToView(view_);
     const bool orthographic = projection_[2][3] == 0.0f;
 
     thread_local std::vector<glm::vec3> viewPoints;
-    thread_local std::vector<glm::vec3> normals;
     viewPoints.clear();
-    normals.clear();
     bool clipped = false;
     for (const auto& corner : mesh.corners) {
         viewPoints.push_back(glm::vec3(modelView * glm::vec4(corner.position, 1.0f)));
-        normals.push_back(glm::normalize(normalToWorld * corner.normal));
         clipped = clipped || viewPoints.back().z < near_;
     }
+    if (!clipped && OffScreen(viewPoints)) return;
+    thread_local std::vector<glm::vec3> normals;
+    normals.clear();
+    for (const auto& corner : mesh.corners) normals.push_back(glm::normalize(normalToWorld * corner.normal));
+    out_->Begin(ground ? DrawOrder{0, top, -depth} : DrawOrder{1, -depth, 0});
     thread_local std::vector<int> vertexOf;
     vertexOf.assign(mesh.corners.size(), -1);
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -181,6 +182,17 @@ void WorldPass::DrawMesh(ShapeKind kind, const glm::mat4& model, const Colour& c
         }
         out_->Triangle(v[0], v[1], v[2]);
     }
+}
+
+// True when every point, projected, lies beyond one edge of the target: nothing of it shows.
+bool WorldPass::OffScreen(const std::vector<glm::vec3>& viewPoints) const {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& point : viewPoints) {
+        const Projected p = Project(point);
+        lo = glm::min(lo, glm::vec2(p.x, p.y));
+        hi = glm::max(hi, glm::vec2(p.x, p.y));
+    }
+    return hi.x < 0 || hi.y < 0 || lo.x > target_.x || lo.y > target_.y;
 }
 
 // A triangle cut at the near plane: the part in front of it, as a fan.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -44,6 +45,7 @@ private:
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
     void DrawObjectLook(const GameObject& object, glm::mat4& matrix);
     void DrawMesh(ShapeKind kind, const glm::mat4& model, const Colour& colour);
+    bool OffScreen(const std::vector<glm::vec3>& viewPoints) const;
     void DrawClippedTriangle(const glm::vec3 (&view)[3], const SDL_Color (&colours)[3]);
     void DrawSprite(const SpriteRenderer& sprite, const glm::mat4& model);
     void DrawRing(const SpriteRenderer& sprite, glm::vec3 centre, glm::vec3 right, glm::vec3 up, float radius);
