@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiEvents.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
 #include "production/UnlockBoxControl.h"
 #include "production/UnlockWorkerBox.h"
@@ -33,7 +34,36 @@ glm::vec3 Centre(const engine::BoxCollider& collider) {
 bool Shows(const engine::Component* c) {
     return c && c->gameObject().activeInHierarchy();
 }
+
+template <class T>
+std::vector<T*> Shown(const std::vector<engine::Ref<T>>& found) {
+    std::vector<T*> shown;
+    for (const engine::Ref<T>& ref : found)
+        if (T* part = ref.get(); Shows(part)) shown.push_back(part);
+    return shown;
+}
+
+template <class T>
+std::vector<engine::Ref<T>> Everywhere(engine::World& world) {
+    std::vector<engine::Ref<T>> found;
+    for (T* part : world.FindComponents<T>(engine::World::FindInactive::Include)) found.emplace_back(part);
+    return found;
+}
 }  // namespace
+
+void GreedyPolicy::Refresh(engine::World& world) {
+    if (parts_.loads == world.scenes().loadCount()) return;
+    parts_ = {world.scenes().loadCount(),
+              Everywhere<engine::UiEvents>(world),
+              Everywhere<UnlockBoxControl>(world),
+              Everywhere<UnlockWorkerBox>(world),
+              Everywhere<FloatingObject>(world),
+              Everywhere<BottleLetter>(world),
+              Everywhere<ProductionUpgrade>(world),
+              Everywhere<MainUpgradePanel>(world),
+              Everywhere<MainUpgradeContent>(world),
+              Everywhere<NextLevelPanel>(world)};
+}
 
 std::optional<glm::vec2> GreedyPolicy::OnScreen(engine::World& world, glm::vec3 worldPoint) {
     const engine::Camera* camera = engine::Camera::Main(world);
@@ -46,8 +76,8 @@ std::optional<glm::vec2> GreedyPolicy::OnScreen(engine::World& world, glm::vec3 
 
 // The centre of the shown button whose press calls `method` on `target`, when nothing covers it.
 std::optional<glm::vec2> GreedyPolicy::Button(engine::World& world, const engine::Component& target,
-                                              std::string_view method) {
-    for (engine::UiEvents* events : world.FindComponents<engine::UiEvents>()) {
+                                              std::string_view method) const {
+    for (engine::UiEvents* events : Shown(parts_.buttons)) {
         const bool binds = std::any_of(events->onPointerDown.begin(), events->onPointerDown.end(), [&](const auto& b) {
             return b.target.get() == &target && b.method == method;
         });
@@ -61,8 +91,8 @@ std::optional<glm::vec2> GreedyPolicy::Button(engine::World& world, const engine
 }
 
 // A shown button that closes a menu or panel.
-std::optional<glm::vec2> GreedyPolicy::CloseButton(engine::World& world) {
-    for (engine::UiEvents* events : world.FindComponents<engine::UiEvents>())
+std::optional<glm::vec2> GreedyPolicy::CloseButton(engine::World& world) const {
+    for (engine::UiEvents* events : Shown(parts_.buttons))
         for (const auto* bindings : {&events->onPointerDown, &events->onPointerUp, &events->onClick})
             for (const auto& b : *bindings)
                 if (b.target && (b.method == "CloseUpgradeMenu" || b.method == "HideMainUpgradeMenu" ||
@@ -76,10 +106,10 @@ std::optional<glm::vec2> GreedyPolicy::NextCrate(engine::World& world) const {
         if (!collider || !collider->isActiveAndEnabled()) return std::nullopt;
         return OnScreen(world, Centre(*collider));
     };
-    for (UnlockBoxControl* crate : world.FindComponents<UnlockBoxControl>())
+    for (UnlockBoxControl* crate : Shown(parts_.crates))
         if (crate->isAppeared)
             if (auto at = tapPoint(crate->tapDetectCollider.get())) return at;
-    for (UnlockWorkerBox* crate : world.FindComponents<UnlockWorkerBox>())
+    for (UnlockWorkerBox* crate : Shown(parts_.workerCrates))
         if (crate->gPPStatus == GPPStatus::Unlocked)
             if (auto at = tapPoint(crate->tapDetectCollider.get())) return at;
     return std::nullopt;
@@ -87,9 +117,9 @@ std::optional<glm::vec2> GreedyPolicy::NextCrate(engine::World& world) const {
 
 // The middle of a floating reward's tap target, while it crosses on screen with no UI over it (a
 // reward under a menu is not worth closing the menu for).
-std::optional<glm::vec2> GreedyPolicy::FloatingReward(engine::World& world) {
+std::optional<glm::vec2> GreedyPolicy::FloatingReward(engine::World& world) const {
     const auto& ui = world.Service<engine::UiEventSystem>();
-    for (FloatingObject* reward : world.FindComponents<FloatingObject>()) {
+    for (FloatingObject* reward : Shown(parts_.rewards)) {
         const engine::BoxCollider* collider = reward->tapDetectCollider.get();
         if (!reward->isAppeared || !collider || !collider->isActiveAndEnabled()) continue;
         if (auto at = OnScreen(world, Centre(*collider)); at && !ui.IsOverUi(*at)) return at;
@@ -98,8 +128,8 @@ std::optional<glm::vec2> GreedyPolicy::FloatingReward(engine::World& world) {
 }
 
 // An open bottle letter closes on any press outside the UI: a spot of the screen with no UI on it.
-std::optional<glm::vec2> GreedyPolicy::OpenSpotToCloseLetter(engine::World& world) {
-    const auto letters = world.FindComponents<BottleLetter>();
+std::optional<glm::vec2> GreedyPolicy::OpenSpotToCloseLetter(engine::World& world) const {
+    const auto letters = Shown(parts_.letters);
     if (std::none_of(letters.begin(), letters.end(), [](const BottleLetter* b) { return b->isMsgShown; }))
         return std::nullopt;
     const auto& screen = world.Service<engine::Screen>();
@@ -113,22 +143,22 @@ std::optional<glm::vec2> GreedyPolicy::OpenSpotToCloseLetter(engine::World& worl
 }
 
 // A tutorial pauses the island behind its mask until the button it points at is pressed.
-std::optional<glm::vec2> GreedyPolicy::TutorialButton(engine::World& world) {
-    auto pointedAt = [&world](auto* panel) -> std::optional<glm::vec2> {
+std::optional<glm::vec2> GreedyPolicy::TutorialButton(engine::World& world) const {
+    auto pointedAt = [this, &world](auto* panel) -> std::optional<glm::vec2> {
         if (!panel->mainUpgradeMask || !panel->mainUpgradeMask->activeInHierarchy()) return std::nullopt;
         return Button(world, *panel, "PointerDown");
     };
-    for (MainUpgradePanel* panel : world.FindComponents<MainUpgradePanel>())
+    for (MainUpgradePanel* panel : Shown(parts_.upgradePanels))
         if (auto at = pointedAt(panel)) return at;
-    for (NextLevelPanel* panel : world.FindComponents<NextLevelPanel>())
+    for (NextLevelPanel* panel : Shown(parts_.islandPanels))
         if (auto at = pointedAt(panel)) return at;
     return std::nullopt;
 }
 
 // Every purchase the balance covers, as a player reads them off the menus; the cheapest wins.
-std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& world) const {
+std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest() const {
     std::vector<Purchase> options;
-    for (ProductionUpgrade* menu : world.FindComponents<ProductionUpgrade>()) {
+    for (ProductionUpgrade* menu : Shown(parts_.stationMenus)) {
         if (!menu->isActiveAndEnabled() || !menu->tapDetectCollider || !menu->moneyManager) continue;
         const std::int64_t coins = menu->moneyManager->currentCoin;
         std::optional<glm::vec3> open = Centre(*menu->tapDetectCollider);
@@ -139,15 +169,15 @@ std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& worl
     }
     // The island-upgrade button's arrow says an upgrade is affordable; the entries only tell which
     // once their menu is open.
-    for (MainUpgradePanel* panel : world.FindComponents<MainUpgradePanel>())
+    for (MainUpgradePanel* panel : Shown(parts_.upgradePanels))
         if (panel->isUpgradeAvailable && !panel->isAllUpgraded && (!panel->mainUpgradePanel || !panel->mainUpgradePanel->activeInHierarchy()))
             options.push_back({panel->currentLowestCost, nullptr, {}, 1, std::nullopt, panel, "PointerDown"});
-    for (MainUpgradeContent* entry : world.FindComponents<MainUpgradeContent>()) {
+    for (MainUpgradeContent* entry : Shown(parts_.upgrades)) {
         const MainUpgradePanel* panel = entry->mainUpgrade.get();
         if (!entry->isUpgraded && entry->isUpgradeAvailable && panel)
             options.push_back({entry->upgradeCost, entry, "PointerDown", 1, std::nullopt, panel, "PointerDown"});
     }
-    for (NextLevelPanel* panel : world.FindComponents<NextLevelPanel>())
+    for (NextLevelPanel* panel : Shown(parts_.islandPanels))
         if (panel->isAllUpgraded && panel->isUpgradeAvailable)
             options.push_back({panel->nextLevelCost, panel, "PointerDownPurchase", 1, std::nullopt, panel, "PointerDown"});
     if (options.empty()) return std::nullopt;
@@ -156,7 +186,7 @@ std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest(engine::World& worl
 }
 
 // Taps a screen point in the world, or first closes a menu that covers it.
-void GreedyPolicy::TapInWorld(engine::World& world, BotInput& input, glm::vec2 at) {
+void GreedyPolicy::TapInWorld(engine::World& world, BotInput& input, glm::vec2 at) const {
     if (!world.Service<engine::UiEventSystem>().IsOverUi(at)) input.Tap(at);
     else if (auto close = CloseButton(world)) input.Tap(*close);
     else if (auto open = OpenSpotToCloseLetter(world)) input.Tap(*open);
@@ -166,6 +196,7 @@ void GreedyPolicy::AfterFrame(engine::World& world, BotInput& input) {
     // Like a player, it looks again a few times a second, not every frame.
     if (input.busy() || world.time().realtimeSinceStartup() < nextLook_) return;
     nextLook_ = world.time().realtimeSinceStartup() + kLookSeconds;
+    Refresh(world);
     // A reward drifts off for good if it is missed, so it goes before everything else.
     if (auto reward = FloatingReward(world)) {
         input.Tap(*reward);
@@ -179,7 +210,7 @@ void GreedyPolicy::AfterFrame(engine::World& world, BotInput& input) {
         TapInWorld(world, input, *crate);
         return;
     }
-    std::optional<Purchase> buy = Cheapest(world);
+    std::optional<Purchase> buy = Cheapest();
     if (!buy) return;
     if (!buy->seller) {
         if (auto hud = Button(world, *buy->opener, buy->openMethod)) input.Tap(*hud);

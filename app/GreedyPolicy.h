@@ -3,13 +3,25 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/object/Ref.h"
+
 class BotInput;
+class BottleLetter;
+class FloatingObject;
+class MainUpgradeContent;
+class MainUpgradePanel;
+class NextLevelPanel;
+class ProductionUpgrade;
+class UnlockBoxControl;
+class UnlockWorkerBox;
 namespace engine {
 class Component;
+class UiEvents;
 class World;
 }  // namespace engine
 
@@ -36,17 +48,34 @@ private:
         std::string_view openMethod;
     };
 
+    // The scene's parts the bot reads, all authored (none is spawned while playing): found once
+    // per scene load, inactive ones too, and filtered to the shown ones at each look.
+    struct SceneParts {
+        int loads = -1;
+        std::vector<engine::Ref<engine::UiEvents>> buttons;
+        std::vector<engine::Ref<UnlockBoxControl>> crates;
+        std::vector<engine::Ref<UnlockWorkerBox>> workerCrates;
+        std::vector<engine::Ref<FloatingObject>> rewards;
+        std::vector<engine::Ref<BottleLetter>> letters;
+        std::vector<engine::Ref<ProductionUpgrade>> stationMenus;
+        std::vector<engine::Ref<MainUpgradePanel>> upgradePanels;
+        std::vector<engine::Ref<MainUpgradeContent>> upgrades;
+        std::vector<engine::Ref<NextLevelPanel>> islandPanels;
+    };
+
+    void Refresh(engine::World& world);
     static std::optional<glm::vec2> OnScreen(engine::World& world, glm::vec3 worldPoint);
-    static std::optional<glm::vec2> Button(engine::World& world, const engine::Component& target,
-                                           std::string_view method);
-    static std::optional<glm::vec2> CloseButton(engine::World& world);
+    std::optional<glm::vec2> Button(engine::World& world, const engine::Component& target,
+                                    std::string_view method) const;
+    std::optional<glm::vec2> CloseButton(engine::World& world) const;
     std::optional<glm::vec2> NextCrate(engine::World& world) const;
-    static std::optional<glm::vec2> FloatingReward(engine::World& world);
-    static std::optional<glm::vec2> OpenSpotToCloseLetter(engine::World& world);
-    static std::optional<glm::vec2> TutorialButton(engine::World& world);
-    std::optional<Purchase> Cheapest(engine::World& world) const;
-    static void TapInWorld(engine::World& world, BotInput& input, glm::vec2 at);
+    std::optional<glm::vec2> FloatingReward(engine::World& world) const;
+    std::optional<glm::vec2> OpenSpotToCloseLetter(engine::World& world) const;
+    std::optional<glm::vec2> TutorialButton(engine::World& world) const;
+    std::optional<Purchase> Cheapest() const;
+    void TapInWorld(engine::World& world, BotInput& input, glm::vec2 at) const;
 
     static constexpr double kLookSeconds = 0.2;
     double nextLook_ = 0;
+    SceneParts parts_;
 };
