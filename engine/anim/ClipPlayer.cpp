@@ -112,6 +112,7 @@ bool ClipPlayer::Start(std::string_view name, float fadeSeconds) {
         return false;
     }
     clip_ = static_cast<std::size_t>(clip - clips.data());
+    length_ = clip->duration();
     lastPlayed_ = clip->name;
     ++playCount_;
     playing_ = true;
@@ -156,7 +157,7 @@ void ClipPlayer::ApplyPose() {
         return;
     }
     const AnimationClip& clip = clips[clip_];
-    const double length = clip.duration();
+    const double length = length_;
     const bool ends = clip.wrap == ClipWrap::Once && Time::Due(time_, length);
     double at = std::min(time_, length);
     if (ends) at = length;

@@ -77,6 +77,7 @@ private:
 
     std::vector<Binding> bindings_;
     std::size_t clip_ = 0;
+    double length_ = 0;  // the playing clip's duration, taken when it starts
     bool playing_ = false;
     double time_ = 0;
     float fade_ = 0;  // 0: no fade in progress

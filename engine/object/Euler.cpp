@@ -9,6 +9,8 @@ namespace engine {
 
 namespace {
 constexpr double kGimbalCos = 1e-6;
+// Beyond this pitch (cos below it) set angles are not trusted to read back as set, to the float.
+constexpr double kPrincipalCos = 1e-3;
 
 float WrapDegrees(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
@@ -48,6 +50,13 @@ glm::vec3 RotationToEuler(glm::quat q) {
         y = std::atan2(-at(0, 1), at(0, 0));
     }
     return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+}
+
+std::optional<glm::vec3> EulerReadBackOf(glm::vec3 degrees) {
+    const glm::dvec3 d(degrees);
+    if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) return std::nullopt;
+    if (std::cos(glm::radians(d.x)) <= kPrincipalCos) return std::nullopt;
+    return glm::vec3(WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z));
 }
 
 }  // namespace engine

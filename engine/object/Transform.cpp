@@ -56,9 +56,16 @@ std::size_t IndexOf(const std::vector<T*>& list, const T* item) {
 
 void Transform::SetLocalRotation(glm::quat q) { localRotation_ = NormalisedOrIdentity(q); }
 
-glm::vec3 Transform::localEulerAngles() const { return RotationToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+    return localRotation_ == eulerSetFor_ ? eulerSet_ : RotationToEuler(localRotation_);
+}
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToRotation(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = EulerToRotation(degrees);
+    const std::optional<glm::vec3> readBack = EulerReadBackOf(degrees);
+    eulerSetFor_ = readBack ? localRotation_ : glm::quat(0.0f, 0.0f, 0.0f, 0.0f);
+    if (readBack) eulerSet_ = *readBack;
+}
 
 glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -85,6 +85,10 @@ private:
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    // The angles last set through SetLocalEulerAngles and the rotation they made: while the
+    // rotation is still that one, they are what reading it back gives, with no decomposition.
+    glm::quat eulerSetFor_{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation: none set
+    glm::vec3 eulerSet_{0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -60,6 +60,11 @@ TEST_P(TransformEulerTest, ReadsBackInRangeAndGivesTheSameRotation) {
     }
     t.SetLocalEulerAngles(read);
     ExpectSameRotation(t.localRotation(), set);
+    // A rotation set whole is decomposed; it reads back the same.
+    t.SetLocalRotation(set);
+    const glm::vec3 decomposed = t.localEulerAngles();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(AngleDistance(decomposed[i], read[i]), 1e-2f) << "axis " << i << " decomposed " << decomposed[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(
