@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ class SimObserver {
 public:
     struct Event {
         double t;
-        std::string event;
+        std::string_view event;  // a name written in the observer's code, never freed
         std::int64_t coins = 0;  // what the event paid, for the events that pay (0: none)
     };
 

@@ -23,7 +23,7 @@ struct AudioCall {
 // (counted in droppedCalls()).
 class RecordingAudioBackend : public AudioBackend {
 public:
-    static constexpr std::size_t kMaxCalls = 100000;
+    static constexpr std::size_t kMaxCalls = 1024;
 
     explicit RecordingAudioBackend(const Time* clock = nullptr) : clock_(clock) {}
 

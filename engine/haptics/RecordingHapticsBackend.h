@@ -24,7 +24,7 @@ struct HapticCall {
 // kMaxCalls the older half of the record is dropped (counted in droppedCalls()).
 class RecordingHapticsBackend : public HapticsBackend {
 public:
-    static constexpr std::size_t kMaxCalls = 100000;
+    static constexpr std::size_t kMaxCalls = 1024;
 
     explicit RecordingHapticsBackend(const Time* clock = nullptr) : clock_(clock) {}
 

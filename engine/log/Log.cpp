@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 // Keeps a soak run from growing without bound: the oldest half goes once the buffer is full.
-constexpr std::size_t kMaxLines = 100000;
+constexpr std::size_t kMaxLines = 1024;
 
 const char* Prefix(LogLevel level) {
     switch (level) {
