@@ -1,5 +1,6 @@
 // The `island` executable: the game and its tools on the command line.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "app/SimRun.h"
 #include "app/WindowRun.h"
 #include "engine/prefs/SaveLocation.h"
+#include "engine/scene/SceneLoader.h"
 
 namespace {
 
@@ -38,6 +40,21 @@ CLI::Validator WindowSize() {
 
 std::filesystem::path SaveDirOr(const std::string& given) {
     return given.empty() ? engine::DefaultSaveDir() : std::filesystem::path(given);
+}
+
+// The player's save unless another is named; but a scene outside the build list (a test island or
+// an advert demo) plays on a fresh save in memory, so that it never touches the player's progress.
+std::optional<std::filesystem::path> PlaySaveDir(const std::string& given, const std::filesystem::path& assetDir,
+                                                 const std::optional<std::string>& scene) {
+    if (!given.empty()) return std::filesystem::path(given);
+    std::vector<std::string> levels;
+    engine::ReadBuildList(assetDir, levels);
+    if (scene && std::find(levels.begin(), levels.end(), *scene) == levels.end()) {
+        std::fprintf(stderr, "island: %s is not one of the game's levels; it plays on a fresh save in memory "
+                             "(--save-dir DIR to play it on a saved game)\n", scene->c_str());
+        return std::nullopt;
+    }
+    return engine::DefaultSaveDir();
 }
 
 Command AddPlay(CLI::App& app) {
@@ -78,7 +95,7 @@ Command AddPlay(CLI::App& app) {
                 }
                 if (!o->scene.empty()) headless.scene = o->scene;
                 if (!o->script.empty()) headless.script = o->script;
-                headless.saveDir = SaveDirOr(o->saveDir);
+                headless.saveDir = PlaySaveDir(o->saveDir, headless.assetDir, headless.scene);
                 const glm::ivec2 size = o->size.empty() ? o->windowed.size : *ParseWindowSize(o->size);
                 if (!o->captureDir.empty())
                     return RunCapture({headless.assetDir, headless.saveDir, headless.scene, headless.script,
