@@ -18,12 +18,6 @@ ENGINE_REFLECT(UIBoune) {
 namespace {
 const glm::vec3 kUnit{1.0f};
 const glm::vec3 kTall{0.9f, 1.2f, 0.9f};
-
-// One phase of a bounce: its start and target are fixed, not taken from the scale the object has.
-struct Leg {
-    glm::vec3 from;
-    glm::vec3 to;
-};
 }  // namespace
 
 void UIBoune::OnCreate() { startScale = transform().localScale(); }
@@ -72,30 +66,12 @@ engine::Routine UIBoune::AppearEffect(engine::Ref<engine::GameObject> target, fl
 }
 
 engine::Routine UIBoune::BouneEffect(engine::Ref<engine::GameObject> target, float rate) {
-    const Leg legs[] = {{startScale, kTall}, {kTall, startScale}, {startScale, kTall}, {kTall, startScale}};
-    for (;;) {
-        for (const Leg& leg : legs) {
-            ScalePhase phase(leg.from, leg.to);
-            do {
-                target->transform().SetLocalScale(phase.Step(world().time().unscaledDeltaTime() * rate));
-                co_await engine::EndOfFrame{};
-            } while (phase.running());
-        }
-        co_await engine::Seconds{kRestSeconds};
-    }
+    return Bounces(target, {{startScale, kTall}, {kTall, startScale}, {startScale, kTall}, {kTall, startScale}}, rate,
+                   false, kRestSeconds, false);
 }
 
 engine::Routine UIBoune::KeepBouneEffect(engine::Ref<engine::GameObject> target, float rate) {
-    const Leg legs[] = {{startScale, kTall}, {kTall, startScale}};
-    for (;;) {
-        for (const Leg& leg : legs) {
-            ScalePhase phase(leg.from, leg.to);
-            do {
-                target->transform().SetLocalScale(phase.Step(world().time().unscaledDeltaTime() * rate));
-                co_await engine::EndOfFrame{};
-            } while (phase.running());
-        }
-    }
+    return Bounces(target, {{startScale, kTall}, {kTall, startScale}}, rate, false, 0, false);
 }
 
 engine::Routine UIBoune::IntervalBoucingEffect(engine::Ref<engine::GameObject> target) {
@@ -106,25 +82,25 @@ engine::Routine UIBoune::IntervalBoucingEffect(engine::Ref<engine::GameObject> t
 }
 
 engine::Routine UIBoune::IntervalBouneEffect(engine::Ref<engine::GameObject> target, float rate) {
-    const Leg legs[] = {{kUnit, kTall}, {kTall, kUnit}, {kUnit, kTall}, {kTall, kUnit}};
-    for (const Leg& leg : legs) {
-        ScalePhase phase(leg.from, leg.to);
-        do {
-            target->transform().SetLocalScale(phase.Step(world().time().unscaledDeltaTime() * rate));
-            co_await engine::EndOfFrame{};
-        } while (phase.running());
-    }
+    return Bounces(target, {{kUnit, kTall}, {kTall, kUnit}, {kUnit, kTall}, {kTall, kUnit}}, rate, false, 0, true);
 }
 
 engine::Routine UIBoune::StableBiggerSmallerEffect(engine::Ref<engine::GameObject> target, float rate) {
-    const Leg legs[] = {{startScale, glm::vec3(1.1f)}, {glm::vec3(1.1f), startScale}};
-    for (;;) {
+    return Bounces(target, {{startScale, glm::vec3(1.1f)}, {glm::vec3(1.1f), startScale}}, rate, true, 0, false);
+}
+
+engine::Routine UIBoune::Bounces(engine::Ref<engine::GameObject> target, std::vector<Leg> legs, float rate,
+                                 bool scaledTime, double restSeconds, bool once) {
+    do {
         for (const Leg& leg : legs) {
             ScalePhase phase(leg.from, leg.to);
             do {
-                target->transform().SetLocalScale(phase.Step(world().time().deltaTime() * rate));
+                const engine::Time& time = world().time();
+                const float dt = scaledTime ? time.deltaTime() : time.unscaledDeltaTime();
+                target->transform().SetLocalScale(phase.Step(dt * rate));
                 co_await engine::EndOfFrame{};
             } while (phase.running());
         }
-    }
+        if (restSeconds > 0) co_await engine::Seconds{restSeconds};
+    } while (!once);
 }
