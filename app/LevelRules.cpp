@@ -35,12 +35,9 @@ std::string Where(glm::vec3 p) {
 }
 
 bool IsGameKey(const std::string& key) {
-    using namespace save_keys;
-    for (std::string_view own : {kSfx, kMusic, kVibration, kCurrentCoin, kCurrentGem, kBuildLvIndex, kCollectedDay,
-                                 kDateInitialized, kFreeSpinDate, kMainUpgradeTutorial, kNextLevelTutorial, kGameSpeed,
-                                 kCurrentMoney})
+    for (std::string_view own : save_keys::kFixedKeys)
         if (key == own) return true;
-    return key.rfind(kPassedLevelPrefix, 0) == 0;
+    return key.rfind(save_keys::kPassedLevelPrefix, 0) == 0;
 }
 
 }  // namespace

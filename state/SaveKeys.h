@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 // The game's own keys in the preferences store, named once for every class that reads, writes or
@@ -20,5 +21,11 @@ inline constexpr std::string_view kMainUpgradeTutorial = "mainupgradeTutorial";
 inline constexpr std::string_view kNextLevelTutorial = "nextlevelTutorial";
 inline constexpr std::string_view kGameSpeed = "gameSpeed";
 inline constexpr std::string_view kCurrentMoney = "currentMoney";  // never written; the debug reset deletes it
+
+// Every key above but the prefix, for tools that tell the game's own keys from a level's.
+inline constexpr std::array kFixedKeys{kSfx,          kMusic,        kVibration,       kCurrentCoin,
+                                       kCurrentGem,   kBuildLvIndex, kCollectedDay,    kDateInitialized,
+                                       kFreeSpinDate, kGameSpeed,    kCurrentMoney,    kMainUpgradeTutorial,
+                                       kNextLevelTutorial};
 
 }  // namespace save_keys
