@@ -24,8 +24,15 @@ struct FontAsset {
     static constexpr const char* kExtensions = ".ttf";
 };
 
+struct ModelAsset {
+    static constexpr const char* kKind = "model";
+    static constexpr const char* kFolder = "models";
+    static constexpr const char* kExtensions = ".glb";
+};
+
 using SpriteRef = AssetRef<SpriteAsset>;
 using AudioClipRef = AssetRef<AudioClipAsset>;
 using FontRef = AssetRef<FontAsset>;
+using ModelRef = AssetRef<ModelAsset>;
 
 }  // namespace engine
