@@ -8,7 +8,8 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-quicksand
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev
   xvfb xauth xdotool
   ffmpeg
   clang-14 libclang-rt-14-dev
