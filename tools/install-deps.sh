@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   librecast-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-quicksand
-  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev libstb-dev
   xvfb xauth xdotool
   ffmpeg
   clang-14 libclang-rt-14-dev

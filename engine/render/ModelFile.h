@@ -34,7 +34,8 @@ struct ModelMesh {
 };
 
 // A node of the file's scene: its rest transform relative to its parent and the mesh it shows.
-// Nodes are stored parents before children.
+// Nodes are stored depth first, so parents come before children and a node's subtree is the run
+// of nodes [its index, subtreeEnd).
 struct ModelNode {
     std::string name;
     int parent = -1;  // index into ModelFile::nodes, -1 for a root
@@ -42,6 +43,7 @@ struct ModelNode {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
     int mesh = -1;  // index into ModelFile::meshes, -1 for none
+    int subtreeEnd = 0;
 };
 
 // One animated property of one node: keyframe times (seconds, rising) and values (xyz for
