@@ -14,8 +14,8 @@ std::vector<std::string> ModelRules::Check() {
     return problems_;
 }
 
-void ModelRules::Report(const engine::GameObject& object, const std::string& what) {
-    problems_.push_back(file_ + ": " + object.path() + ": " + what);
+void ModelRules::ReportOnce(const engine::GameObject& object, const std::string& kind, const std::string& what) {
+    if (reported_.insert(kind).second) problems_.push_back(file_ + ": " + object.path() + ": " + what);
 }
 
 void ModelRules::CheckModel(const engine::Model& model) {
@@ -28,16 +28,17 @@ void ModelRules::CheckModel(const engine::Model& model) {
         for (std::string failure : models_.takeFailures()) {
             // The loader names the file by its full path; the check names it from the asset folder.
             if (failure.rfind(path.string() + ": ", 0) == 0) failure = shown + failure.substr(path.string().size());
-            Report(object, "Model.model \"" + model.model.name() + "\": " + failure);
+            ReportOnce(object, "file " + shown, "Model.model \"" + model.model.name() + "\": " + failure);
         }
         return;
     }
     if (!model.node.empty() && file->FindNode(model.node) < 0)
-        Report(object, "Model.node \"" + model.node + "\" is not a node of " + shown);
+        ReportOnce(object, "node " + shown + " " + model.node, "Model.node \"" + model.node + "\" is not a node of " + shown);
     const auto* animator = object.GetComponentInParent<engine::Animator>();
     if (!animator) return;
     for (const engine::AnimatorState& state : animator->states)
         if (!state.clip.empty() && !file->FindAnimation(state.clip))
-            Report(object, "Animator state \"" + state.name + "\" on " + animator->gameObject().path() + " plays clip \"" +
-                               state.clip + "\", which " + shown + " does not hold");
+            ReportOnce(object, "clip " + shown + " " + state.name + " " + state.clip,
+                       "Animator state \"" + state.name + "\" on " + animator->gameObject().path() + " plays clip \"" +
+                           state.clip + "\", which " + shown + " does not hold");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ class World;
 // - when an Animator drives it (the nearest on its object or up its parents), the file holds an
 //   animation for the clip of each of that Animator's states (a state without a clip is the rest
 //   pose on purpose).
-// A model name that matches no file never gets here: the scene does not load, and the loader says so.
+// Each missing name is reported once per scene, at the first object that uses it, so a prefab
+// placed many times gives one line. A model name that matches no file never gets here: the scene
+// does not load, and the loader says so.
 class ModelRules {
 public:
     ModelRules(const engine::World& world, std::string file, engine::ModelLibrary& models);
@@ -29,11 +32,13 @@ public:
 
 private:
     void CheckModel(const engine::Model& model);
-    void Report(const engine::GameObject& object, const std::string& what);
+    // Reports `what` unless a problem of the same `kind` was reported in this scene already.
+    void ReportOnce(const engine::GameObject& object, const std::string& kind, const std::string& what);
 
     const engine::World& world_;
     std::string file_;
     engine::ModelLibrary& models_;
     engine::AssetLibrary assets_;
     std::vector<std::string> problems_;
+    std::set<std::string> reported_;
 };

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A worker whose controller drives two models of one file, the body and its cap; a crate whose
-// file is broken, used twice.
+// A worker whose controller drives three models of one file, a crate whose file is broken, used
+// twice, and a shelf of the worker's file that no controller drives.
 constexpr const char* kScene = R"({ "objects": [
   { "name": "Worker", "components": [
       { "type": "Animator", "states": [ { "name": "Walk", "clip": "walk" }, { "name": "Run", "clip": "run" },
@@ -65,9 +65,7 @@ TEST_F(ModelRulesTest, MissingFilesNodesAndClipsAreReportedWithTheSceneAndObject
     const std::string file = shown + "models/Worker.glb";
     const std::vector<std::string> expected = {
         scene + "/Worker/Body: Animator state \"Run\" on /Worker plays clip \"run\", which " + file + " does not hold",
-        scene + "/Worker/Cap: Model.node \"Cap\" is not a node of " + file,
-        scene + "/Worker/Cap: Animator state \"Run\" on /Worker plays clip \"run\", which " + file + " does not hold",
-        scene + "/Worker/Head: Animator state \"Run\" on /Worker plays clip \"run\", which " + file + " does not hold",
+        scene + "/Worker/Cap: Model.node \"Cap\" is not a node of " + file,  // its missing clip was said above
         scene + "/Crate: Model.model \"Crate\": " + shown + "models/Crate.glb: not a readable glTF binary: ",
     };
     std::string all;
