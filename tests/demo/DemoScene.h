@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <glm/vec2.hpp>
 
 #include "engine/input/ScriptedInput.h"
 #include "engine/world/World.h"
@@ -21,12 +26,16 @@ public:
         world.SetInputSource(&input);
     }
 
-    // Presses `key` in the next frame and steps that frame.
-    void Press(engine::Key key) {
+    // Presses `key` in the next frame and steps that frame (of `seconds`, the fixed step unless given).
+    void Press(engine::Key key, double seconds = 0) {
         input.Add(engine::ScriptedEvent::KeyPress(world.time().realtimeSinceStartup(), key));
-        Frame();
+        Frame(seconds);
     }
-    void Frame() { world.Step(world.time().fixedStep()); }
+    // The primary pointer goes down at, moves to, or comes up at `at` in the next frame, which is stepped.
+    void PointerDown(glm::vec2 at) { Pointer(engine::ScriptedEvent::Press(Now(), at)); }
+    void PointerMove(glm::vec2 to) { Pointer(engine::ScriptedEvent::Move(Now(), to)); }
+    void PointerUp() { Pointer(engine::ScriptedEvent::Release(Now())); }
+    void Frame(double seconds = 0) { world.Step(seconds > 0 ? seconds : world.time().fixedStep()); }
 
     template <class T>
     T* Get(std::string_view path) {
@@ -43,4 +52,33 @@ public:
     engine::World world;
     engine::ScriptedInput input;
     bool launched = false;
+
+private:
+    double Now() { return world.time().realtimeSinceStartup(); }
+    void Pointer(engine::ScriptedEvent event) {
+        input.Add(std::move(event));
+        Frame();
+    }
 };
+
+// Frame lengths as a window gives them, uneven; each a binary fraction, so that sums of them are
+// exact and a motion's last frame can be told to the frame.
+inline constexpr double kUnevenFrames[] = {0.015625, 0.25, 0.03125, 0.125, 0.0625, 0.1875};
+
+// Presses `key` in a frame of the first uneven length, then steps uneven frames, calling
+// `afterFrame(counted)` after each frame including the press frame, until it returns false or
+// `maxFrames` have passed. `counted` is the time of the frames before this one since the press:
+// the elapsed time a routine started by the key steps with in this frame when it counts each
+// frame's time before waiting for the next.
+template <class F>
+int PressThroughUnevenFrames(DemoScene& demo, engine::Key key, F afterFrame, int maxFrames = 500) {
+    float counted = 0;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        const double length = kUnevenFrames[frame % std::size(kUnevenFrames)];
+        if (frame == 0) demo.Press(key, length);
+        else demo.Frame(length);
+        if (!afterFrame(counted)) return frame;
+        counted += static_cast<float>(length);
+    }
+    return maxFrames;
+}
