@@ -5,13 +5,16 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <glm/vec2.hpp>
 
+#include "engine/anim/ClipPlayer.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -81,4 +84,57 @@ int PressThroughUnevenFrames(DemoScene& demo, engine::Key key, F afterFrame, int
         counted += static_cast<float>(length);
     }
     return maxFrames;
+}
+
+// The hand pointer of a demo scene (at `handPath`) follows the primary pointer and plays its touch
+// clip as the pointer goes down and its finish clip as it comes up. With a `toggle` key, a press
+// hides it, and while hidden it neither plays nor moves; without one, no key hides it.
+inline void ExpectHandFollowsThePointer(DemoScene& demo, std::string_view handPath,
+                                        std::optional<engine::Key> toggle) {
+    engine::GameObject* hand = demo.world.Find(handPath);
+    ASSERT_TRUE(hand);
+    auto& clips = *hand->GetComponent<engine::ClipPlayer>();
+    auto& rect = *hand->GetComponent<engine::RectTransform>();
+    const auto expectAt = [&](glm::vec2 at) {
+        EXPECT_NEAR(rect.screenPosition().x, at.x, 1e-3f);
+        EXPECT_NEAR(rect.screenPosition().y, at.y, 1e-3f);
+    };
+    demo.Frame();
+    ASSERT_TRUE(hand->activeInHierarchy());
+
+    demo.PointerDown({300, 1300});
+    EXPECT_TRUE(clips.IsPlaying("Ani_CreativeHand_Touch"));
+    expectAt({300, 1300});
+    demo.PointerMove({620, 1450});
+    EXPECT_EQ(clips.lastPlayed(), "Ani_CreativeHand_Touch");
+    expectAt({620, 1450});
+    demo.PointerUp();
+    EXPECT_TRUE(clips.IsPlaying("Ani_CreativeHand_TouchFinish"));
+    expectAt({620, 1450});
+    demo.world.Advance(0.5);
+
+    if (!toggle) {
+        demo.Press(engine::Key::A);
+        demo.Press(engine::Key::Q);
+        EXPECT_TRUE(hand->activeInHierarchy()) << "no key hides this hand";
+        demo.PointerDown({800, 1200});
+        EXPECT_TRUE(clips.IsPlaying("Ani_CreativeHand_Touch"));
+        expectAt({800, 1200});
+        demo.PointerUp();
+        return;
+    }
+    demo.Press(*toggle);
+    EXPECT_FALSE(hand->activeSelf());
+    demo.PointerDown({800, 1200});
+    demo.PointerUp();
+    EXPECT_FALSE(clips.IsPlaying());
+    EXPECT_EQ(clips.lastPlayed(), "Ani_CreativeHand_TouchFinish");
+    expectAt({620, 1450});
+
+    demo.Press(*toggle);
+    EXPECT_TRUE(hand->activeInHierarchy());
+    demo.PointerDown({800, 1200});
+    EXPECT_TRUE(clips.IsPlaying("Ani_CreativeHand_Touch"));
+    expectAt({800, 1200});
+    demo.PointerUp();
 }
