@@ -286,7 +286,8 @@ void PlayerControl::RetryWalk() {
     if (!currentWaitPoint) return;
     if (!walkFailureLogged_) {
         world().log().Warning("PlayerControl on " + gameObject().path() + ": the walk to " +
-                              currentWaitPoint->gameObject().path() + " failed; asking again each tick until it gets there");
+                              currentWaitPoint->gameObject().path() +
+                              " failed; asking again each tick until it gets there");
         walkFailureLogged_ = true;
     }
     SendAgent();

@@ -19,8 +19,9 @@ struct MethodInfo;
 // began waiting; then routines whose scaled or real wait ran out, in the order they began waiting;
 // then delayed calls that came due, in due order. A wait that begins during a step never resumes in
 // that same step, and a wait for the next frame never resumes in the frame it began in: one begun
-// in an each-frame hook resumes after the next frame's hooks, not after this frame's. Frames are destroyed here only, never from inside an awaiter; a routine stopped
-// while it is running is destroyed as soon as it next suspends.
+// in an each-frame hook resumes after the next frame's hooks, not after this frame's. Frames are
+// destroyed here only, never from inside an awaiter; a routine stopped while it is running is
+// destroyed as soon as it next suspends.
 class Scheduler {
 public:
     explicit Scheduler(World& world);
