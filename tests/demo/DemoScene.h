@@ -31,7 +31,7 @@ public:
 
     // Presses `key` in the next frame and steps that frame (of `seconds`, the fixed step unless given).
     void Press(engine::Key key, double seconds = 0) {
-        input.Add(engine::ScriptedEvent::KeyPress(world.time().realtimeSinceStartup(), key));
+        input.Add(engine::ScriptedEvent::KeyPress(Now(), key));
         Frame(seconds);
     }
     // The primary pointer goes down at, moves to, or comes up at `at` in the next frame, which is stepped.
@@ -69,10 +69,10 @@ private:
 inline constexpr double kUnevenFrames[] = {0.015625, 0.25, 0.03125, 0.125, 0.0625, 0.1875};
 
 // Presses `key` in a frame of the first uneven length, then steps uneven frames, calling
-// `afterFrame(counted)` after each frame including the press frame, until it returns false or
-// `maxFrames` have passed. `counted` is the time of the frames before this one since the press:
-// the elapsed time a routine started by the key steps with in this frame when it counts each
-// frame's time before waiting for the next.
+// `afterFrame(counted)` after each frame including the press frame (number 0), until it returns
+// false or `maxFrames` have passed; returns the number of that last frame. `counted` is the time
+// of the frames before this one since the press: the elapsed time a routine started by the key
+// steps with in this frame when it counts each frame's time before waiting for the next.
 template <class F>
 int PressThroughUnevenFrames(DemoScene& demo, engine::Key key, F afterFrame, int maxFrames = 500) {
     float counted = 0;
