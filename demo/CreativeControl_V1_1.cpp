@@ -119,9 +119,12 @@ engine::Routine CreativeControl_V1_1::MoveNPC(glm::vec3 direction, float moveDur
     const glm::vec3 start = body.position();
     const glm::vec3 end = start + direction * moveDuration * moveSpeed;
     const glm::quat goal = CreativeCrowd::FacingAlong(direction);
-    for (float elapsed = 0; elapsed < moveDuration; elapsed += world().time().deltaTime()) {
+    // Each step counts the frame it is drawn in, as the strip phase does, so the walk ends on the
+    // frame its time runs out.
+    for (float elapsed = 0; elapsed < moveDuration;) {
         body.SetPosition(motion::Lerp(start, end, motion::Clamp01(elapsed / moveDuration)));
         body.SetRotation(motion::SlerpRotation(body.rotation(), goal, elapsed / moveDuration));
+        elapsed += world().time().deltaTime();
         co_await engine::NextFrame{};
         if (!workerAnimator) co_return;
     }

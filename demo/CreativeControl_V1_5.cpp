@@ -127,8 +127,10 @@ engine::Routine CreativeControl_V1_5::MoveCamera(glm::vec3 target) {
     if (!camera) co_return;
     const glm::vec3 start = camera->transform().position();
     const float duration = glm::distance(start, target) / moveSpeed;
-    for (float elapsed = 0; elapsed < duration; elapsed += world().time().deltaTime()) {
+    // Each step counts the frame it is drawn in, so the pan ends on the frame its time runs out.
+    for (float elapsed = 0; elapsed < duration;) {
         camera->transform().SetPosition(start + (target - start) * motion::Clamp01(elapsed / duration));
+        elapsed += world().time().deltaTime();
         co_await engine::NextFrame{};
         if (!camera) co_return;
     }
@@ -140,8 +142,9 @@ engine::Routine CreativeControl_V1_5::ZoomOutRoutine() {
     if (!camera) co_return;
     const float start = camera->orthographicSize;
     const float duration = std::abs(zoomOutFieldOfView - start) / zoomSpeed;
-    for (float elapsed = 0; elapsed < duration; elapsed += world().time().deltaTime()) {
+    for (float elapsed = 0; elapsed < duration;) {
         camera->orthographicSize = start + motion::Clamp01(elapsed / duration) * (zoomOutFieldOfView - start);
+        elapsed += world().time().deltaTime();
         co_await engine::NextFrame{};
         if (!camera) co_return;
     }

@@ -1,8 +1,8 @@
 #include "economy/ProductionUpgrade.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "controls/SoundManager.h"
@@ -240,10 +240,13 @@ void ProductionUpgrade::SetButtonSprites(bool affordable) {
 }
 
 std::string ProductionUpgrade::DurationLabel(float seconds) {
-    char text[48];
     const bool whole = std::floor(seconds) == seconds;
-    std::snprintf(text, sizeof text, whole ? "%.0f" : "%.1f", static_cast<double>(seconds));
-    std::string label(text);
+    // Fixed formatting rounds an exact half to even (1.25 would show "1.2s"); the label rounds it away from
+    // zero. A float times ten is exact in a double, so the rounding sees the true value.
+    const double shown = whole ? seconds : std::round(static_cast<double>(seconds) * 10.0) / 10.0;
+    char text[48];
+    const auto end = std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed, whole ? 0 : 1).ptr;
+    std::string label(text, end);
     std::replace(label.begin(), label.end(), '.', DataManager::DecimalSeparator());
     return label + "s";
 }

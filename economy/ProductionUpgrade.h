@@ -128,7 +128,8 @@ public:
     void SetUpgradeAvailable(bool isAvailable);
     void OnCoinAmountChanged(std::int64_t amount, bool isAddingMoney);
 
-    // "2.5s" for 2.5 seconds, "3s" for 3.
+    // "2.5s" for 2.5 seconds, "3s" for 3, "1.3s" for 1.25: one decimal, an exact half rounded away
+    // from zero, in the player's decimal separator.
     static std::string DurationLabel(float seconds);
 
 private:

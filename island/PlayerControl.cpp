@@ -48,7 +48,10 @@ engine::Routine PlayerControl::PlayerWorkingCoro() {
             case PlayerStatus::OrderFound:
             case PlayerStatus::GettingProduct:
             case PlayerStatus::DeliveringProduct:
-                if (IsFinishWalk()) co_await StartRoutine(ArriveCoro());
+                if (IsFinishWalk())
+                    co_await StartRoutine(ArriveCoro());
+                else if (WalkFailed())
+                    RetryWalk();
                 break;
             case PlayerStatus::AskingOrder:
             case PlayerStatus::WaitingProduct:
@@ -263,11 +266,31 @@ glm::quat PlayerControl::GetTargetRotation(engine::Ref<WaitPoint> waitPoint) con
 
 bool PlayerControl::IsFinishWalk() const {
     const engine::NavAgent& agent = *navMeshAgent;
+    // Only a walk toward the wait point itself can end there. An agent whose request failed, is
+    // still being planned or leads only to the nearest reachable point stands somewhere else,
+    // and the worker would serve from across the island.
+    if (!agent.enabled() || agent.pathPending() || agent.pathStatus() != engine::NavPathStatus::Complete) return false;
     if (glm::distance(agent.destination(), transform().position()) < agent.stoppingDistance) return true;
     // Our agents brake to stand at the stopping distance itself, where the strict test above
     // never holds; an agent that has stopped there has arrived as well.
-    return agent.enabled() && !agent.pathPending() && !agent.hasPath() &&
-           agent.remainingDistance() <= agent.stoppingDistance;
+    return !agent.hasPath() && agent.remainingDistance() <= agent.stoppingDistance;
+}
+
+bool PlayerControl::WalkFailed() const {
+    const engine::NavAgent& agent = *navMeshAgent;
+    if (!agent.enabled()) return true;
+    return !agent.pathPending() && !agent.hasPath() && agent.pathStatus() != engine::NavPathStatus::Complete;
+}
+
+void PlayerControl::RetryWalk() {
+    if (!currentWaitPoint) return;
+    if (!walkFailureLogged_) {
+        world().log().Warning("PlayerControl on " + gameObject().path() + ": the walk to " +
+                              currentWaitPoint->gameObject().path() +
+                              " failed; asking again each tick until it gets there");
+        walkFailureLogged_ = true;
+    }
+    SendAgent();
 }
 
 void PlayerControl::SetSpeed() {
@@ -311,9 +334,14 @@ void PlayerControl::ReleaseSlot() {
 
 void PlayerControl::Walk(engine::Ref<WaitPoint> waitPoint, const char* trigger) {
     currentWaitPoint = waitPoint;
-    navMeshAgent->SetEnabled(true);
-    navMeshAgent->SetDestination(waitPoint->transform().position());
+    walkFailureLogged_ = false;
+    SendAgent();
     Trigger(trigger);
+}
+
+void PlayerControl::SendAgent() {
+    navMeshAgent->SetEnabled(true);
+    navMeshAgent->SetDestination(currentWaitPoint->transform().position());
 }
 
 void PlayerControl::Trigger(const char* name) {

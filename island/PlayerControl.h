@@ -40,6 +40,11 @@ class WaitPoint;
 //   board and goes idle; it never hands a unit to such a customer, so nothing is paid twice and
 //   the point, which may already hold the next customer, is not touched. While a slot's ring is
 //   filling the worker waits for the unit and drops it on the next tick.
+// - The worker has arrived only when its agent reached the wait point it was sent to. A walk the
+//   agent cannot make (agent disabled, no navigation mesh under it, the wait point off every
+//   walkable area or out of reach) is no arrival: the worker stays on its task, sends the agent
+//   again every tick (a rebuilt mesh, a pier opened, may let it through) and logs one warning per
+//   walk naming itself and the wait point.
 // - Walking speed: the agent's speed is `walingSpeedMultiplier` × base × 0.5 whenever the
 //   multiplier is not exactly 1 (so ×2 gives the authored speed). The base is the agent's
 //   authored speed, taken once: a worker that receives a factor while still inactive (not hired
@@ -102,6 +107,13 @@ private:
     void AbandonTask();
     void ReleaseSlot();
     void Walk(engine::Ref<WaitPoint> waitPoint, const char* trigger);
+    // Enables the agent and sends it to `currentWaitPoint`.
+    void SendAgent();
+    // The agent was disabled, or its request failed or ended short of the wait point.
+    bool WalkFailed() const;
+    void RetryWalk();
     void Trigger(const char* name);
     std::size_t BoardPositionOf(const std::shared_ptr<Task>& task) const;
+
+    bool walkFailureLogged_ = false;  // for the current walk
 };

@@ -11,6 +11,18 @@ namespace engine {
 
 class Navigation;
 
+// What an agent's last SetDestination came to; read it once pathPending() is false.
+enum class NavPathStatus : std::uint8_t {
+    // The path ends at the target's own point of the mesh (or the agent was never sent anywhere).
+    Complete,
+    // The path ends at the nearest point the agent can reach instead: the target lies off every
+    // area (no mesh within NavCrowd's near box round it) or on a part of the mesh out of reach.
+    Partial,
+    // No path: the request failed (agent disabled, no mesh under it), the path search failed, or
+    // the request was dropped (disabling, ResetPath, Warp).
+    Invalid,
+};
+
 // Walks its object over the world's navigation mesh, one member of a crowd that steers round
 // itself. The Navigation service moves it in step 5 of the frame, after the each-frame hooks,
 // on scaled time (time scale 0 freezes it), writing the object's world position and, with
@@ -35,6 +47,10 @@ class Navigation;
 //   destination). Walking agents go round it; none pushes it. So the arrival test
 //   `!pathPending() && remainingDistance() <= stoppingDistance && (!hasPath() || velocity() == 0)`
 //   holds from the frame of arrival until the next SetDestination, and never before.
+//   An agent that stands at the nearest reachable point also passes that test; pathStatus()
+//   tells it apart (Partial) from one at its target (Complete).
+// - A request that fails (SetDestination false, or no path found) leaves the agent standing with
+//   pathStatus() Invalid and an infinite remainingDistance(), so it never reads as arrived.
 // - remainingDistance(): along the path while walking; infinite while the path is pending or
 //   when it could not be found; 0 for an agent never sent anywhere.
 // - Moving the object by hand (its transform) moves the agent to the nearest mesh point at the
@@ -58,6 +74,7 @@ public:
     bool pathPending() const;
     float remainingDistance() const;
     bool hasPath() const { return phase_ == Phase::Walking; }
+    NavPathStatus pathStatus() const { return pathStatus_; }
     glm::vec3 velocity() const { return velocity_; }
     // In the crowd, on a mesh.
     bool isOnNavMesh() const { return slot_ >= 0; }
@@ -91,6 +108,7 @@ private:
     float blockedFor_ = 0;
     mutable float remaining_ = 0;
     mutable bool remainingKnown_ = true;
+    NavPathStatus pathStatus_ = NavPathStatus::Complete;
     std::uint32_t destinationPolygon_ = 0;
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, brakeSpeed_ = -1;
 };

@@ -85,6 +85,7 @@ std::optional<NavPoint> NavCrowd::Nearest(glm::vec3 point) const {
     dtPolyRef ref = 0;
     float found[3];
     query_->findNearestPoly(centre, near, filter, &ref, found);
+    const bool nearby = ref != 0;
     if (!ref) {
         float all[3];
         for (int a = 0; a < 3; ++a)
@@ -92,7 +93,7 @@ std::optional<NavPoint> NavCrowd::Nearest(glm::vec3 point) const {
         query_->findNearestPoly(centre, all, filter, &ref, found);
     }
     if (!ref) return std::nullopt;
-    return NavPoint{ToVec(found), ref};
+    return NavPoint{ToVec(found), ref, nearby};
 }
 
 int NavCrowd::Add(const NavPoint& at, const NavAgentParams& params) {
@@ -168,6 +169,7 @@ NavTarget NavCrowd::Target(int agent) const {
 }
 
 glm::vec3 NavCrowd::PathEnd(int agent) const { return ToVec(crowd_->getAgent(agent)->corridor.getTarget()); }
+bool NavCrowd::PartialPath(int agent) const { return crowd_->getAgent(agent)->partial; }
 
 bool NavCrowd::EndInSight(int agent) const {
     const dtCrowdAgent* ag = crowd_->getAgent(agent);

@@ -18,6 +18,8 @@ namespace engine {
 struct NavPoint {
     glm::vec3 position{0.0f};
     std::uint32_t polygon = 0;
+    // Found within the near box round the point looked for, not only by the whole-mesh search.
+    bool near = true;
 };
 
 struct NavAgentParams {
@@ -74,6 +76,8 @@ public:
     bool Parked(int agent) const;
     // The end of the agent's path: its target, or the nearest point to it that can be reached.
     glm::vec3 PathEnd(int agent) const;
+    // The path found ends short of the target, at the nearest point that can be reached.
+    bool PartialPath(int agent) const;
     // The path's end is among the next few corners (or right here), so CornerDistance is the full
     // remaining length.
     bool EndInSight(int agent) const;

@@ -181,6 +181,7 @@ void Navigation::AddAgent(NavAgent& agent) {
     agent.velocity_ = glm::vec3(0.0f);
     agent.remaining_ = 0;
     agent.remainingKnown_ = true;
+    agent.pathStatus_ = NavPathStatus::Complete;
     agent.destination_ = agent.transform().position();
     if (!impl_->crowd) return;
     if (static_cast<int>(impl_->agents.size()) > impl_->crowd->capacity()) impl_->MakeCrowd(impl_->crowd->capacity() * 2);
@@ -196,20 +197,29 @@ void Navigation::RemoveAgent(NavAgent& agent) {
     agent.velocity_ = glm::vec3(0.0f);
     agent.remaining_ = 0;
     agent.remainingKnown_ = true;
+    agent.pathStatus_ = NavPathStatus::Invalid;
 }
 
 bool Navigation::SetDestination(NavAgent& agent, glm::vec3 target) {
-    if (agent.phase_ == NavAgent::Phase::Off) return false;
-    agent.requested_ = target;
-    if (agent.slot_ < 0) {
-        agent.wantsDestination_ = impl_->dirty;
-        return impl_->dirty;
+    if (agent.phase_ == NavAgent::Phase::Off) {
+        NavigationMotion::Refuse(agent);
+        return false;
     }
-    return NavigationMotion::Request(*impl_->crowd, agent, target);
+    agent.requested_ = target;
+    if (agent.slot_ >= 0) return NavigationMotion::Request(*impl_->crowd, agent, target);
+    // Not on a mesh yet: the request waits for the mesh being built, or fails when none is coming.
+    if (!impl_->dirty) {
+        NavigationMotion::Refuse(agent);
+        return false;
+    }
+    agent.wantsDestination_ = true;
+    agent.pathStatus_ = NavPathStatus::Complete;
+    return true;
 }
 
 void Navigation::ResetPath(NavAgent& agent) {
     agent.wantsDestination_ = false;
+    agent.pathStatus_ = NavPathStatus::Invalid;
     if (agent.slot_ < 0) return;
     NavigationMotion::Stand(*impl_->crowd, agent, 0);
 }
@@ -217,6 +227,7 @@ void Navigation::ResetPath(NavAgent& agent) {
 bool Navigation::Warp(NavAgent& agent, glm::vec3 position) {
     if (agent.phase_ == NavAgent::Phase::Off) return false;
     agent.wantsDestination_ = false;
+    agent.pathStatus_ = NavPathStatus::Invalid;
     if (!impl_->crowd) {
         agent.transform().SetPosition(position);
         return impl_->dirty;

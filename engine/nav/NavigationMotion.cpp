@@ -51,9 +51,14 @@ NavAgentParams NavigationMotion::ParamsOf(const NavAgent& agent, const NavSettin
 
 bool NavigationMotion::Request(NavCrowd& crowd, NavAgent& agent, glm::vec3 target) {
     const std::optional<NavPoint> at = crowd.Nearest(target);
-    if (!at) return false;
+    if (!at) {
+        Stand(crowd, agent, kUnknown);
+        Refuse(agent);
+        return false;
+    }
     agent.requested_ = target;
     agent.destination_ = at->position;
+    agent.pathStatus_ = at->near ? NavPathStatus::Complete : NavPathStatus::Partial;
     agent.brakeSpeed_ = std::max(agent.speed, 0.0f);
     crowd.SetMaxSpeed(agent.slot_, agent.brakeSpeed_);
     crowd.SetAvoiding(agent.slot_, true);
@@ -75,6 +80,13 @@ void NavigationMotion::Stand(NavCrowd& crowd, NavAgent& agent, float remaining) 
     agent.wantsDestination_ = false;
     agent.velocity_ = glm::vec3(0.0f);
     agent.remaining_ = remaining;
+    agent.remainingKnown_ = true;
+}
+
+void NavigationMotion::Refuse(NavAgent& agent) {
+    agent.wantsDestination_ = false;
+    agent.pathStatus_ = NavPathStatus::Invalid;
+    agent.remaining_ = kUnknown;
     agent.remainingKnown_ = true;
 }
 
@@ -156,12 +168,14 @@ void NavigationMotion::Settle(NavCrowd& crowd, NavAgent& agent, Log& log) {
         log.Warning("NavAgent on " + agent.gameObject().path() + ": no path to " + Describe(agent.destination_) +
                     "; it stands where it is");
         Stand(crowd, agent, kUnknown);
+        agent.pathStatus_ = NavPathStatus::Invalid;
         return;
     }
     agent.velocity_ = crowd.Velocity(agent.slot_);
     // While the crowd re-plans a path it follows a provisional one whose end proves nothing.
     if (target == NavTarget::Pending) return;
     agent.phase_ = NavAgent::Phase::Walking;
+    if (crowd.PartialPath(agent.slot_)) agent.pathStatus_ = NavPathStatus::Partial;
     agent.destination_ = crowd.PathEnd(agent.slot_);
     agent.remainingKnown_ = crowd.EndInSight(agent.slot_);
     if (!agent.remainingKnown_) return;

@@ -36,6 +36,8 @@ public:
     static bool Request(NavCrowd& crowd, NavAgent& agent, glm::vec3 target);
     // Stops a placed agent where it is, with no path.
     static void Stand(NavCrowd& crowd, NavAgent& agent, float remaining);
+    // Marks a request that could not be made: no path, nothing remaining that can be walked.
+    static void Refuse(NavAgent& agent);
     static void Frame(NavCrowd& crowd, const std::vector<NavAgent*>& agents, const NavSettings& settings, float dt,
                       Log& log);
 

@@ -164,8 +164,13 @@ void Scheduler::ResumeQueue(std::vector<RoutineHandle>& queue) {
 void Scheduler::ResumePhysicsStep() { ResumeQueue(physicsStep_); }
 void Scheduler::ResumeEndOfFrame() { ResumeQueue(endOfFrame_); }
 
+void Scheduler::BeginFrame() {
+    thisFrame_.insert(thisFrame_.end(), nextFrame_.begin(), nextFrame_.end());
+    nextFrame_.clear();
+}
+
 void Scheduler::ResumeFrame(double scaledNow, double realNow) {
-    ResumeQueue(nextFrame_);
+    ResumeQueue(thisFrame_);
     std::vector<Timer>& due = dueScratch_;
     due.clear();
     auto collect = [&due](std::vector<Timer>& timers, double now) {

@@ -18,8 +18,10 @@ struct MethodInfo;
 // Order inside the frame's routine step: routines waiting for the next frame, in the order they
 // began waiting; then routines whose scaled or real wait ran out, in the order they began waiting;
 // then delayed calls that came due, in due order. A wait that begins during a step never resumes in
-// that same step. Frames are destroyed here only, never from inside an awaiter; a routine stopped
-// while it is running is destroyed as soon as it next suspends.
+// that same step, and a wait for the next frame never resumes in the frame it began in: one begun
+// in an each-frame hook resumes after the next frame's hooks, not after this frame's. Frames are
+// destroyed here only, never from inside an awaiter; a routine stopped while it is running is
+// destroyed as soon as it next suspends.
 class Scheduler {
 public:
     explicit Scheduler(World& world);
@@ -40,6 +42,7 @@ public:
     void Forget(Behaviour& owner);
 
     // Frame steps, called by the world in frame order.
+    void BeginFrame();
     void ResumePhysicsStep();
     void ResumeFrame(double scaledNow, double realNow);
     void ResumeEndOfFrame();
@@ -84,7 +87,9 @@ private:
     std::size_t live_ = 0;
     std::uint64_t order_ = 0;
 
-    std::vector<RoutineHandle> nextFrame_, endOfFrame_, physicsStep_;
+    // Waits for the next frame begun before this frame, and those begun since.
+    std::vector<RoutineHandle> thisFrame_, nextFrame_;
+    std::vector<RoutineHandle> endOfFrame_, physicsStep_;
     std::vector<RoutineHandle> resumeScratch_;
     std::vector<Timer> dueScratch_;
     std::vector<Timer> scaledTimers_, realTimers_;  // heaps on (start + wait)

@@ -146,6 +146,7 @@ void World::EachService(ServicePhase phase, F&& call) {
 
 void World::Step(double realDelta) {
     const double scaledDelta = time_.BeginFrame(realDelta);
+    scheduler_.BeginFrame();
 
     if (inputSource_) input_.BeginFrame(*inputSource_, time_.realtimeSinceStartup());
     else input_.BeginFrame({});

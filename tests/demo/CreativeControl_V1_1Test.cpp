@@ -4,6 +4,11 @@
 
 #include <map>
 
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tests/demo/DemoScene.h"
 #include "island/CustomerControl.h"
 #include "island/CustomerManager.h"
@@ -51,6 +56,87 @@ TEST(CreativeControl_V1_1Test, KeyTwoLinesTwelveUpInTwoRowsOfFiveAndOneOfTwoAndT
     for (const auto& customer : control.AddedCustomers)
         EXPECT_EQ(TasksFor(board, customer.get(), TaskType::TakeOrder), 0);
     EXPECT_TRUE(testing_support::Complaints(demo.world).empty());
+}
+
+TEST(CreativeControl_V1_1Test, KeyOneShowsThePriceMenuAndKeyThreeFillsTheBar) {
+    DemoScene demo("DemoQueue");
+    ASSERT_TRUE(demo.launched);
+    engine::GameObject& menu = *demo.world.Find("/DemoCanvas/PriceMenu");
+    engine::GameObject& fill = *demo.world.Find("/DemoCanvas/Bar/Fill");
+    auto& bar = *fill.GetComponent<engine::ClipPlayer>();
+    demo.world.Advance(1.0);
+    EXPECT_FALSE(menu.activeSelf());
+    EXPECT_FALSE(bar.IsPlaying());
+    EXPECT_EQ(fill.transform().localScale().x, 0.0f);
+
+    demo.Press(engine::Key::Alpha1);
+    EXPECT_TRUE(menu.activeInHierarchy());
+    EXPECT_FALSE(bar.IsPlaying());
+
+    demo.Press(engine::Key::Alpha3);
+    EXPECT_TRUE(bar.IsPlaying(bar.defaultClip));
+    demo.world.Advance(0.75);
+    EXPECT_NEAR(fill.transform().localScale().x, 0.5f, 0.02f);
+    demo.world.Advance(1.0);
+    EXPECT_FALSE(bar.IsPlaying());
+    EXPECT_EQ(fill.transform().localScale().x, 1.0f);
+    EXPECT_TRUE(menu.activeInHierarchy());
+    EXPECT_TRUE(testing_support::Complaints(demo.world).empty());
+}
+
+// The walk: 4 along +x, a rest, then twice 3 along +z and back with the strip growing to 4 under
+// the worker and shrinking again, about 20 s in all.
+TEST(CreativeControl_V1_1Test, KeyFourWalksTheWorkerItsPathWhileTheSpeedStripGrowsAndShrinks) {
+    DemoScene demo("DemoQueue");
+    ASSERT_TRUE(demo.launched);
+    auto& control = *demo.Get<CreativeControl_V1_1>("/Demo");
+    engine::Animator& walker = *control.workerAnimator;
+    engine::SpriteRenderer& strip = *control.SpeedFloorRender;
+    const glm::vec3 home = walker.transform().position();
+    const glm::vec3 turn = home + glm::vec3(4, 0, 0);
+    demo.Frame();
+    ASSERT_EQ(strip.size.y, 0.0f);
+
+    demo.Press(engine::Key::Alpha4);
+    EXPECT_EQ(walker.speed, 0.5f);
+    EXPECT_EQ(walker.triggerCount("Walk"), 1);
+    const auto at = [&](glm::vec3 p) { return glm::distance(walker.transform().position(), p) < 1e-4f; };
+    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return walker.triggerCount("Idle") == 1; }, 120));
+    EXPECT_EQ(walker.transform().position(), turn);
+    for (int lap = 0; lap < 2; ++lap) {
+        SCOPED_TRACE(lap);
+        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return strip.size.y > 0; }, 400));
+        EXPECT_TRUE(at(turn + glm::vec3(0, 0, 3))) << "the strip grows only once the worker stands at the far end";
+        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return strip.size.y == 4; }, 120));
+        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return at(turn); }, 120));
+        EXPECT_EQ(strip.size.y, 4.0f) << "the worker walks back over the full strip";
+        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return strip.size.y == 0; }, 120));
+        EXPECT_EQ(strip.size.x, 1.2f);
+    }
+    demo.world.Advance(1.0);
+    EXPECT_TRUE(at(turn));
+    EXPECT_EQ(walker.triggerCount("Walk"), 6);
+    EXPECT_EQ(walker.triggerCount("Idle"), 5);
+    EXPECT_EQ(walker.currentState(), "Idle");
+}
+
+// Each step of the walk counts the frame it is drawn in: the worker stands at the end of its
+// first 2 s leg in the first frame that follows 2 s of frames since the key.
+TEST(CreativeControl_V1_1Test, TheWalkEndsOnTheFrameItsTimeRunsOutWithFramesOfUnevenLength) {
+    DemoScene demo("DemoQueue");
+    ASSERT_TRUE(demo.launched);
+    engine::Transform& walker = demo.Get<CreativeControl_V1_1>("/Demo")->workerAnimator->transform();
+    const glm::vec3 start = walker.position();
+    const glm::vec3 end = start + glm::vec3(4, 0, 0);
+    const int last = PressThroughUnevenFrames(demo, engine::Key::Alpha4, [&](float counted) {
+        const glm::vec3 expected = counted < 2 ? start + (end - start) * (counted / 2) : end;
+        EXPECT_NEAR(glm::distance(walker.position(), expected), 0.0f, 1e-4f) << "after " << counted << " s";
+        return counted < 2;
+    });
+    EXPECT_EQ(walker.position(), end);
+    // Frames 0 to 17 (the press frame included) come to 2.015625 s; counting from the frame
+    // after the press would end it on frame 17.
+    EXPECT_EQ(last, 18);
 }
 
 }  // namespace

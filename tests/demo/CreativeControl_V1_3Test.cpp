@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "tests/demo/DemoScene.h"
 #include "effects/UIPopUpEffect.h"
+#include "engine/ui/RectTransform.h"
 #include "island/CustomerControl.h"
 #include "island/CustomerManager.h"
 #include "island/CustomerPoint.h"
@@ -72,6 +75,27 @@ TEST_F(CreativeControl_V1_3Test, QWithNoListedCustomersStillHidesTheFirstBubbleA
     EXPECT_TRUE(demo.world.faults().empty());
 }
 
+// The worker that Q stops mid-walk stays where it stood: its agent's dropped path is no arrival,
+// so it neither slides onto its wait point nor serves from there.
+TEST_F(CreativeControl_V1_3Test, QStopsAWalkingWorkerWhereItStands) {
+    ASSERT_TRUE(demo.launched);
+    PlayerControl& worker = *demo.Get<PlayerControl>("/Worker1");
+    const auto walking = [&] {
+        const PlayerStatus s = worker.playerStatus;
+        return (s == PlayerStatus::OrderFound || s == PlayerStatus::GettingProduct ||
+                s == PlayerStatus::DeliveringProduct) &&
+               worker.navMeshAgent->hasPath() && worker.navMeshAgent->remainingDistance() > 1;
+    };
+    ASSERT_TRUE(testing_support::RunUntil(demo.world, walking, 3000));
+    const PlayerStatus status = worker.playerStatus;
+
+    demo.Press(engine::Key::Q);
+    const glm::vec3 stoppedAt = worker.transform().position();
+    demo.world.Advance(3.0);
+    EXPECT_EQ(worker.playerStatus, status);
+    EXPECT_LT(glm::distance(worker.transform().position(), stoppedAt), 0.05f);
+}
+
 // The first order is taken as three units and one of them has arrived: the big order then owes
 // 99 and exactly 99 fetches are on the board, never more.
 TEST_F(CreativeControl_V1_3Test, KeyOneNeverPutsMoreUnitsOnTheWayThanTheCustomerOwes) {
@@ -129,6 +153,55 @@ TEST_F(CreativeControl_V1_3Test, WorkersCarryingUnitsForACustomerThatLeftDropThe
         return true;
     }, 3000));
     EXPECT_TRUE(testing_support::Complaints(demo.world).empty());
+}
+
+TEST_F(CreativeControl_V1_3Test, TheHandFollowsThePointerAndAHidesAndShowsIt) {
+    ASSERT_TRUE(demo.launched);
+    ExpectHandFollowsThePointer(demo, "/DemoCanvas/Hand", engine::Key::A);
+    EXPECT_TRUE(demo.world.faults().empty());
+}
+
+// The buttons' own scale routines step at each physics step and stop at the last step whose
+// elapsed time is still short of their length, with no final snap.
+TEST_F(CreativeControl_V1_3Test, PointerEnterExitAndClickScaleTheButtonWithoutAFinalSnap) {
+    ASSERT_TRUE(demo.launched);
+    engine::Transform& button = demo.world.Find("/DemoCanvas/SpeedButton")->transform();
+    const glm::vec2 over = demo.Get<engine::RectTransform>("/DemoCanvas/SpeedButton")->ScreenRect().centre();
+    const glm::vec2 away{540, 1300};
+    const auto lastStep = [&](float length) {
+        float last = 0;
+        for (float e = 0; e < length; e += demo.world.time().fixedDeltaTime()) last = e;
+        return last / length;
+    };
+    const auto towards = [](float from, float to, float progress) { return from + (to - from) * progress; };
+    const auto scale = [&] { return button.localScale().x; };
+    demo.Frame();
+    ASSERT_EQ(scale(), 1.0f);
+
+    demo.PointerMove(over);
+    demo.world.Advance(1.0);
+    const float entered = towards(1.0f, 1.1f, lastStep(0.3f));
+    EXPECT_NEAR(scale(), entered, 1e-5f);
+
+    demo.PointerDown(over);
+    demo.PointerUp();
+    demo.world.Advance(1.0);
+    const float clicked = towards(0.9f, 1.0f, lastStep(0.05f));
+    EXPECT_NEAR(scale(), clicked, 1e-5f) << "squashed to 0.9, then back toward 1";
+    EXPECT_LT(scale(), 0.99f) << "its last step is at 0.04 s of 0.05";
+
+    demo.PointerMove(away);
+    demo.world.Advance(1.0);
+    const float left = towards(clicked, 1.0f, lastStep(0.1f));
+    EXPECT_NEAR(scale(), left, 1e-5f);
+
+    // A quick pass over the button: the enter routine outlasts the exit one and has the last word.
+    demo.PointerMove(over);
+    demo.PointerMove(away);
+    demo.world.Advance(1.0);
+    EXPECT_NEAR(scale(), towards(left, 1.1f, lastStep(0.3f)), 1e-5f);
+    EXPECT_EQ(button.localScale(), glm::vec3(scale()));
+    EXPECT_TRUE(demo.world.faults().empty());
 }
 
 TEST_F(CreativeControl_V1_3Test, KeysOneAndQWithNoCustomerDoNothingAndSaySo) {

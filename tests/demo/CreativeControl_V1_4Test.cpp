@@ -4,6 +4,8 @@
 
 #include "tests/demo/DemoScene.h"
 #include "economy/MoneyManager.h"
+#include "engine/ui/Text.h"
+#include "state/DataManager.h"
 
 namespace {
 
@@ -15,6 +17,15 @@ TEST(CreativeControl_V1_4Test, KeyOneGivesFiveThousandCoinsThroughTheDebugPanel)
     const std::int64_t before = wallet.currentCoin;
     demo.Press(engine::Key::Alpha1);
     EXPECT_EQ(wallet.currentCoin, before + 5000);
+    EXPECT_EQ(demo.Get<engine::Text>("/GameManager/Canvas/Counters/CoinText")->text,
+              DataManager::CoinFormatting(before + 5000));
+}
+
+TEST(CreativeControl_V1_4Test, TheHandFollowsThePointerAndNoKeyHidesIt) {
+    DemoScene demo("DemoCoins");
+    ASSERT_TRUE(demo.launched);
+    ExpectHandFollowsThePointer(demo, "/DemoCanvas/Hand", std::nullopt);
+    EXPECT_TRUE(demo.world.faults().empty());
 }
 
 TEST(CreativeControl_V1_4Test, KeyOneWithoutADebugControlDoesNothingAndSaysSo) {

@@ -5,6 +5,7 @@
 #include "tests/demo/DemoScene.h"
 #include "engine/camera/Camera.h"
 #include "island/CustomerControl.h"
+#include "island/PlayerControl.h"
 
 namespace {
 
@@ -49,5 +50,83 @@ TEST(CreativeControl_V1_5Test, ASecondPanDuringAPanReturnsTheCameraToWhereItWasP
     EXPECT_NEAR(end.x, midPan.x, 1e-4);
     EXPECT_NEAR(end.z, midPan.z, 1e-4);
 }
+
+TEST(CreativeControl_V1_5Test, KeyTwoHiresTheNewWorkerWhoSetsToWork) {
+    DemoScene demo("DemoExpansion");
+    ASSERT_TRUE(demo.launched);
+    auto& control = *demo.Get<CreativeControl_V1_5>("/Demo");
+    demo.world.Advance(1.0);
+    ASSERT_FALSE(control.newWorker->activeSelf());
+    ASSERT_TRUE(control.workerUnlockObj->activeSelf());
+
+    demo.Press(engine::Key::Alpha2);
+    EXPECT_FALSE(control.workerUnlockObj->activeSelf());
+    EXPECT_TRUE(control.newWorker->activeInHierarchy());
+    EXPECT_EQ(control.workerAnimator->speed, 2);
+    auto& hired = *control.newWorker->GetComponent<PlayerControl>();
+    // The head of the queue posts its 99 coconuts; the new worker takes its share.
+    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return hired.playerStatus == PlayerStatus::GettingProduct; }, 1500));
+    EXPECT_TRUE(demo.world.faults().empty());
+}
+
+TEST(CreativeControl_V1_5Test, QHidesAndShowsTheHandWhichOtherwiseFollowsThePointer) {
+    DemoScene demo("DemoExpansion");
+    ASSERT_TRUE(demo.launched);
+    ExpectHandFollowsThePointer(demo, "/DemoCanvas/Hand", engine::Key::Q);
+    EXPECT_TRUE(demo.world.faults().empty());
+}
+
+TEST(CreativeControl_V1_5Test, KeyThreeOpensThePiersAndZoomsOut) {
+    DemoScene demo("DemoExpansion");
+    ASSERT_TRUE(demo.launched);
+    auto& control = *demo.Get<CreativeControl_V1_5>("/Demo");
+    demo.Frame();
+    for (const auto& pier : control.Piers) ASSERT_FALSE(pier->activeSelf());
+
+    demo.Press(engine::Key::Alpha3);
+    EXPECT_FALSE(control.PiersUnlockObj->activeSelf());
+    for (const auto& pier : control.Piers) EXPECT_TRUE(pier->activeInHierarchy()) << pier->name();
+    demo.world.Advance(3.5);
+    EXPECT_EQ(engine::Camera::Main(demo.world)->orthographicSize, control.zoomOutFieldOfView);
+    EXPECT_TRUE(demo.world.faults().empty());
+}
+
+// The pan out (9 units at 3 a second) and the zoom out (14 to 20 at 2 a second) both take 3 s:
+// each ends on the first frame that follows 3 s of frames since its key, however long they were.
+struct CameraMotion {
+    const char* name;
+    engine::Key key;
+    float (*read)(const engine::Camera&);
+    float from, to;
+};
+
+class CreativeControl_V1_5CameraTest : public ::testing::TestWithParam<CameraMotion> {};
+
+TEST_P(CreativeControl_V1_5CameraTest, EndsOnTheFrameItsTimeRunsOutWithFramesOfUnevenLength) {
+    const CameraMotion& m = GetParam();
+    DemoScene demo("DemoExpansion");
+    ASSERT_TRUE(demo.launched);
+    const engine::Camera& camera = *engine::Camera::Main(demo.world);
+    demo.Frame();
+    ASSERT_EQ(m.read(camera), m.from);
+    const int last = PressThroughUnevenFrames(demo, m.key, [&](float counted) {
+        const float expected = counted < 3 ? m.from + (m.to - m.from) * (counted / 3) : m.to;
+        EXPECT_NEAR(m.read(camera), expected, 1e-4f) << "after " << counted << " s";
+        return counted < 3;
+    });
+    EXPECT_EQ(m.read(camera), m.to);
+    // Frames 0 to 27 (the press frame included) come to 3.109375 s; counting from the frame after
+    // the press would end on frame 27.
+    EXPECT_EQ(last, 28);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanAndZoom, CreativeControl_V1_5CameraTest,
+    ::testing::Values(CameraMotion{"Pan", engine::Key::Alpha1,
+                                   [](const engine::Camera& c) { return c.transform().position().z; }, -15.07f,
+                                   -15.07f - 9},
+                      CameraMotion{"Zoom", engine::Key::Alpha3,
+                                   [](const engine::Camera& c) { return c.orthographicSize; }, 14, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "production/GetProductPoint.h"
 #include "production/ProductionPoint.h"
+#include "state/DataManager.h"
 #include "state/GameManager.h"
 #include "tests/support/TestWorld.h"
 
@@ -358,9 +360,37 @@ TEST_F(ProductionUpgradeTest, MultipliersRecomputeThePriceAndTheDurationLabel) {
     EXPECT_EQ(Label("/Canvas/UpgradeMenu/Duration"), "0.1s");
 }
 
-TEST(ProductionUpgradeDurationLabel, WholeSecondsHaveNoDecimals) {
-    EXPECT_EQ(ProductionUpgrade::DurationLabel(4.0f), "4s");
-    EXPECT_EQ(ProductionUpgrade::DurationLabel(1.5f), "1.5s");
+TEST(ProductionUpgradeDurationLabel, OneDecimalWithAnExactHalfRoundedAwayFromZero) {
+    struct Case {
+        float seconds;
+        char separator;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {4.0f, '.', "4s"},
+        {3.0f, '.', "3s"},
+        {2.5f, '.', "2.5s"},
+        {1.5f, '.', "1.5s"},
+        // 1.25 and 2.25 are exact in binary: true halves.
+        {1.25f, '.', "1.3s"},
+        {2.25f, '.', "2.3s"},
+        {0.75f, '.', "0.8s"},
+        // The float nearest 0.05 lies a little above it.
+        {0.05f, '.', "0.1s"},
+        // The float just below 2.25 is under the half, however many digits it would print with.
+        {std::nextafter(2.25f, 0.0f), '.', "2.2s"},
+        {2.96f, '.', "3.0s"},
+        {1.25f, ',', "1,3s"},
+        {0.05f, ',', "0,1s"},
+        {3.0f, ',', "3s"},
+    };
+    const char saved = DataManager::DecimalSeparator();
+    for (const Case& c : cases) {
+        DataManager::SetDecimalSeparator(c.separator);
+        EXPECT_EQ(ProductionUpgrade::DurationLabel(c.seconds), c.expected)
+            << c.seconds << " with separator '" << c.separator << "'";
+    }
+    DataManager::SetDecimalSeparator(saved);
 }
 
 }  // namespace

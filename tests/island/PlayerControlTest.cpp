@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "economy/MoneyManager.h"
+#include "engine/nav/NavArea.h"
 #include "engine/prefs/MemoryPrefsStore.h"
 #include "engine/scene/SceneLoader.h"
 #include "island/CustomerControl.h"
@@ -240,6 +243,58 @@ TEST_F(PlayerControlTest, AUnitOnItsWayToACustomerServedInFullIsDroppedAndThePoi
     EXPECT_EQ(point->currentCustomer.get(), next);
     EXPECT_TRUE(point->isUsed);
 }
+
+// A walk that cannot reach the wait point: the worker must not take the order from where its
+// agent gave up, nor slide there in its turn. It asks again each tick, says so once, and gets
+// there once the way is open.
+struct BlockedWalk {
+    const char* name;
+    // Runs before every frame while the walk stays blocked, then once with `open` set.
+    void (*hold)(engine::World& world, PlayerControl& worker, engine::GameObject& wait, bool open);
+};
+
+class PlayerControlBlockedWalkTest : public PlayerControlTest, public ::testing::WithParamInterface<BlockedWalk> {};
+
+TEST_P(PlayerControlBlockedWalkTest, IsNoArrivalTheWorkerAsksAgainEachTickAndSaysSoOnce) {
+    Load(1, true);
+    PlayerControl& worker = Worker(1);
+    engine::GameObject& wait = *world.Find("/Shop/Point/PlayerWait");
+    GetParam().hold(world, worker, wait, false);
+    ASSERT_TRUE(RunUntil([&] { return worker.playerStatus == PlayerStatus::OrderFound; }));
+    for (int frame = 0; frame * world.time().fixedStep() < 8.0; ++frame) {
+        GetParam().hold(world, worker, wait, false);
+        Frame();
+        ASSERT_EQ(worker.playerStatus, PlayerStatus::OrderFound) << "frame " << frame;
+    }
+    EXPECT_GT(glm::distance(worker.transform().position(), wait.transform().position()), 5.0f);
+    int warnings = 0;
+    for (const auto& line : world.log().lines())
+        warnings += line.text.starts_with("PlayerControl on /Worker1: the walk to /Shop/Point/PlayerWait failed");
+    EXPECT_EQ(warnings, 1);
+
+    GetParam().hold(world, worker, wait, true);
+    ASSERT_TRUE(RunUntil([&] { return worker.playerStatus == PlayerStatus::AskingOrder; }));
+    EXPECT_EQ(worker.transform().position(), wait.transform().position());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerControlBlockedWalkTest,
+    ::testing::Values(
+        // 10 m beyond the floor's edge, until a pier is laid out to it.
+        BlockedWalk{"WaitPointOffEveryWalkableArea",
+                    [](engine::World& world, PlayerControl&, engine::GameObject& wait, bool open) {
+                        wait.transform().SetPosition({0, 0, 30});
+                        if (!open) return;
+                        auto& pier = world.CreateObject("Pier");
+                        pier.transform().SetPosition({0, 0, 26});
+                        pier.AddComponent<engine::NavArea>().size = {4, 16};
+                    }},
+        // Switched off again before each frame, whatever the worker does in between.
+        BlockedWalk{"AgentDisabled",
+                    [](engine::World&, PlayerControl& worker, engine::GameObject&, bool open) {
+                        if (!open) worker.navMeshAgent->SetEnabled(false);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerControlTest, WalkingSpeedFactorsApplyAtOnceAndOnceToAWorkerHiredLater) {
     Load(2, true);

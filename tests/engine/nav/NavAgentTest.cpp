@@ -125,14 +125,18 @@ TEST_F(NavAgentTest, PathIsPendingUntilTheNextFrameAndTheAgentIsOffAtOnceThen) {
 // The island spans x in [-6, 6]; its walkable part ends a radius short of the edge.
 TEST_F(NavAgentTest, UnreachableDestinationsEndAtTheNearestReachablePoint) {
     Area({20, 0, 0}, {6, 6});  // a second island, not joined to the first
+    using engine::NavPathStatus;
     struct Case {
         const char* name;
         vec3 target;
         vec3 expected;
+        NavPathStatus status;
     } cases[] = {
-        {"off the mesh", {30, 0, 1}, {5.7f, 0, 1}},
-        {"on an island out of reach", {20, 0, 1}, {5.7f, 0, 1}},
-        {"high above the mesh", {2, 10, 3}, {2, 0, 3}},
+        {"off the mesh", {30, 0, 1}, {5.7f, 0, 1}, NavPathStatus::Partial},
+        {"on an island out of reach", {20, 0, 1}, {5.7f, 0, 1}, NavPathStatus::Partial},
+        {"high above the mesh", {2, 10, 3}, {2, 0, 3}, NavPathStatus::Partial},
+        {"just past the walkable edge", {5.9f, 0, 1}, {5.7f, 0, 1}, NavPathStatus::Complete},
+        {"on the mesh", {3, 0, -2}, {3, 0, -2}, NavPathStatus::Complete},
     };
     engine::NavAgent& agent = Agent({-2, 0, 1});
     for (const Case& c : cases) {
@@ -143,7 +147,38 @@ TEST_F(NavAgentTest, UnreachableDestinationsEndAtTheNearestReachablePoint) {
         EXPECT_NEAR(glm::distance(Where(agent), c.expected), 0.0f, 0.1f);
         EXPECT_NEAR(glm::distance(agent.destination(), c.expected), 0.0f, 0.1f);
         EXPECT_EQ(agent.velocity(), vec3(0.0f));
+        EXPECT_EQ(agent.pathStatus(), c.status);
     }
+}
+
+// Each way a request can come to nothing leaves an agent that no arrival test mistakes for one
+// standing at its destination.
+TEST_F(NavAgentTest, ARequestThatFailsOrIsDroppedIsNoArrival) {
+    using engine::NavPathStatus;
+    engine::NavAgent& agent = Agent({-4, 0, 0});
+    world.Step(step);
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Complete);  // never sent anywhere
+
+    agent.SetDestination({4, 0, 0});
+    world.Advance(0.5);
+    agent.ResetPath();
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid) << "dropped by ResetPath";
+
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.SetDestination({4, 0, 0}));
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid) << "disabled";
+    EXPECT_FALSE(Arrived(agent));
+
+    agent.SetEnabled(true);
+    world.Find("Ground")->SetActive(false);  // nothing left to walk on
+    world.Step(step);
+    ASSERT_FALSE(world.Service<engine::Navigation>().hasMesh());
+    EXPECT_FALSE(agent.SetDestination({4, 0, 0}));
+    EXPECT_EQ(agent.pathStatus(), NavPathStatus::Invalid) << "no mesh";
+    EXPECT_FALSE(agent.pathPending());
+    EXPECT_FALSE(Arrived(agent));
+    world.Advance(0.5);
+    EXPECT_FALSE(Arrived(agent));
 }
 
 TEST_F(NavAgentTest, EnablingPutsTheObjectOnTheNearestPointOfTheMesh) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -56,9 +58,13 @@ public:
         throw engine::Fault("routine failed");
     }
     void Tick() { ++calls; }
+    bool startFromHook = false;
 
 private:
-    void EachFrame() override { frameHookSeen = true; }
+    void EachFrame() override {
+        frameHookSeen = true;
+        if (std::exchange(startFromHook, false)) StartRoutine(Frames(1));
+    }
 };
 
 ENGINE_REFLECT(Runner) { r.Method("Tick", &Runner::Tick); }
@@ -76,6 +82,14 @@ TEST_F(RoutineTest, TheFirstStepRunsInsideStartAndNextFrameResumesAfterTheFrameH
     world.AdvanceFrames(3);
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"start", "frame after hook", "frame after hook"}));
     EXPECT_EQ(world.scheduler().liveRoutines(), 0u);
+}
+
+TEST_F(RoutineTest, ANextFrameWaitBegunInAFrameHookResumesInTheNextFrameNotThisOne) {
+    runner.startFromHook = true;
+    world.Step(0.02);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"start"}));
+    world.Step(0.02);
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"start", "frame after hook"}));
 }
 
 TEST_F(RoutineTest, EndOfFrameResumesInTheSameFrame) {
