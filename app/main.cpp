@@ -16,6 +16,7 @@
 #include "app/OptionChecks.h"
 #include "app/RecordRun.h"
 #include "app/SaveCommands.h"
+#include "app/SaveExport.h"
 #include "app/SimRun.h"
 #include "app/WindowRun.h"
 #include "engine/prefs/SaveLocation.h"
@@ -162,7 +163,7 @@ Command AddSim(CLI::App& app) {
 Command AddSave(CLI::App& app) {
     struct Options {
         std::string saveDir, file;
-        bool yes = false;
+        bool yes = false, replaceDamaged = false;
     };
     auto o = std::make_shared<Options>();
     CLI::App* save = app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
@@ -171,16 +172,22 @@ Command AddSave(CLI::App& app) {
     CLI::App* exporter = save->add_subcommand("export", "Write the saved game to a file (- for standard output)");
     exporter->add_option("FILE", o->file, "The file to write")->required();
     CLI::App* importer = save->add_subcommand("import", "Replace the saved game with a file's (checked first)");
-    importer->add_option("FILE", o->file, "The file to read")->required();
+    importer
+        ->add_option("FILE", o->file,
+                     "The file to read (at most " + std::to_string(kMaxSaveFileBytes >> 20) +
+                         " MiB; a string value at most " + std::to_string(kMaxSaveValueBytes >> 20) + " MiB)")
+        ->required();
+    importer->add_flag("--replace-damaged", o->replaceDamaged,
+                       "Over a damaged save: move it aside (as the game does) and import");
     CLI::App* reset = save->add_subcommand("reset", "Erase the saved game (asks first)");
-    reset->add_flag("--yes", o->yes, "Do not ask for confirmation");
+    reset->add_flag("--yes", o->yes, "Do not ask for confirmation (a damaged save is moved aside)");
     for (CLI::App* command : {show, exporter, importer, reset})
         command->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: the game's own)");
     return {save, [o, show, exporter, importer] {
                 SaveCommands commands(SaveDirOr(o->saveDir), std::cin, std::cout, std::cerr);
                 if (show->parsed()) return commands.Show();
                 if (exporter->parsed()) return commands.Export(o->file);
-                if (importer->parsed()) return commands.Import(o->file);
+                if (importer->parsed()) return commands.Import(o->file, o->replaceDamaged);
                 return commands.Reset(o->yes);
             }};
 }
