@@ -153,7 +153,7 @@ Command AddSim(CLI::App& app) {
                 if (o->hours > 0) o->sim.minutes = o->hours * 60;
                 if (o->sim.untilIslands > 0 && untilIslands->count() > 0 && minutes->count() == 0 && hours->count() == 0) {
                     o->sim.minutes = kDayMinutes;
-                    std::fprintf(stderr, "island sim: playing until %d next islands are bought, for at most a day of game time\n",
+                    std::fprintf(stderr, "island sim: --until-islands %d alone plays until then, for at most a day of game time\n",
                                  o->sim.untilIslands);
                 }
                 return RunSim(o->sim);
