@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <regex>
 #include <string_view>
 #include <system_error>
@@ -26,8 +25,8 @@ std::string Bound(double value) {
 
 std::string Of(const std::string& unit) { return unit.empty() ? std::string() : " of " + unit; }
 
-std::optional<std::string> MissingValue(std::string_view text) {
-    if (text.rfind("--", 0) != 0) return std::nullopt;
+std::string MissingValue(const std::string& text) {
+    if (text.rfind("--", 0) != 0) return {};
     return "a value is missing (" + AsTyped(text) + " is an option, not a value)";
 }
 
@@ -45,7 +44,6 @@ CLI::Validator DecimalIn(const std::string& unit, double least, double most, boo
     const std::string expected = "expected a number" + Of(unit) + " " + range;
     return CLI::Validator(
         [=](std::string& text) -> std::string {
-            if (auto missing = MissingValue(text)) return *missing;
             double value = 0;
             std::errc error{};
             if (!ParsesWhole(text, value, error)) return AsTyped(text) + " is not a number; " + expected;
@@ -61,7 +59,6 @@ CLI::Validator WholeIn(const std::string& unit, std::int64_t least, std::uint64_
     const std::string expected = "expected a whole number" + Of(unit) + " " + range;
     return CLI::Validator(
         [=](std::string& text) -> std::string {
-            if (auto missing = MissingValue(text)) return *missing;
             std::errc error{};
             bool inRange = false;
             if (!text.empty() && text.front() == '-') {
@@ -88,14 +85,14 @@ namespace {
 
 void RefuseOptionsAsValues(CLI::App& app, const CLI::Validator& given) {
     for (CLI::Option* option : app.get_options())
-        if (option->get_type_size() > 0) option->check(given);
+        if (option->get_type_size() > 0) option->transform(given);  // first, before the option's own checks
     for (CLI::App* command : app.get_subcommands({})) RefuseOptionsAsValues(*command, given);
 }
 
 }  // namespace
 
 void CheckOptionValues(CLI::App& app) {
-    RefuseOptionsAsValues(app, CLI::Validator([](std::string& text) { return MissingValue(text).value_or(std::string()); }, ""));
+    RefuseOptionsAsValues(app, CLI::Validator([](std::string& text) { return MissingValue(text); }, ""));
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         static const std::regex kMissing(R"((\S+): \d+ required .* missing)");
         std::string message = error.what();

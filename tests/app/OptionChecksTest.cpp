@@ -26,6 +26,7 @@ Parsed Parse(const std::string& line) {
     play->add_option("--fps", parsed.fps)->check(WholeIn("frames per second", 1, 240));
     play->add_option("--seed", parsed.seed)->check(WholeIn("", 0, std::numeric_limits<std::uint64_t>::max()));
     play->add_option("--save-dir", parsed.saveDir);
+    play->add_option("--size", parsed.saveDir)->check(CLI::IsMember({"540x960"}));
     CheckOptionValues(app);
     try {
         app.parse(line, false);
@@ -60,6 +61,7 @@ TEST(OptionChecksTest, BadValuesAreRefusedInWordsThatNameTheOptionAndTheRange) {
         {"play --seconds --save-dir x", "--seconds: a value is missing (--save-dir is an option, not a value)"},
         {"play --save-dir --seconds 5", "--save-dir: a value is missing (--seconds is an option, not a value)"},
         {"play --save-dir", "--save-dir: a value is missing"},
+        {"play --size --seconds 5", "--size: a value is missing (--seconds is an option, not a value)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
