@@ -151,7 +151,8 @@ public:
     bool end_object() override { return Close(); }
     bool end_array() override { return Close(); }
     bool key(string_t& name) override {
-        if (open_.back().value.contains(name)) result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
+        if (open_.back().value.contains(name))
+            result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
         key_ = std::move(name);
         return true;
     }
@@ -160,13 +161,6 @@ public:
         return false;
     }
 
-    // Whatever else such a file holds, it is not an export: the first event says enough.
-    bool NotAnObject() {
-        notAnObject_ = true;
-        return false;
-    }
-
-public:
     bool broken() const { return broken_; }
     bool notAnObject() const { return notAnObject_; }
     bool tooDeep() const { return tooDeep_; }
@@ -177,6 +171,12 @@ private:
         json value;
         std::string key;  // the name it goes under in the object that holds it
     };
+
+    // Whatever else such a file holds, it is not an export: the first event says enough.
+    bool NotAnObject() {
+        notAnObject_ = true;
+        return false;
+    }
 
     // The object "keys" of the document is open and a value directly inside it is arriving.
     bool InKeys() const { return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.is_object(); }
