@@ -37,8 +37,13 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
 }
 
 CLI::Validator WindowSize() {
-    return CLI::Validator([](std::string& text) { return ParseWindowSize(text) ? "" : "expected WxH, e.g. 540x960"; },
-                          "WxH");
+    return CLI::Validator(
+        [](std::string& text) {
+            return ParseWindowSize(text) ? std::string()
+                                         : "expected a size in pixels WxH, each side 1 to 16384 (e.g. 540x960), got " +
+                                               text.substr(0, 24);
+        },
+        "WxH");
 }
 
 // The longest stretch of game time one run plays: a day.
