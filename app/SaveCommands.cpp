@@ -1,6 +1,7 @@
 #include "app/SaveCommands.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <variant>
 
@@ -151,6 +151,10 @@ bool WriteFileWhole(const fs::path& file, const std::string& text) {
     std::string partial = (folder / ("." + file.filename().string() + ".partial-XXXXXX")).string();
     const int fd = mkstemp(partial.data());
     if (fd < 0) return false;
+    // mkstemp makes the file private; the export gets the permissions of any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     bool written = true;
     for (std::size_t done = 0; written && done < text.size();) {
         const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
@@ -172,12 +176,14 @@ bool WriteFileWhole(const fs::path& file, const std::string& text) {
 // Whether `file` is the store or lies in the save folder: an export there could overwrite the
 // save it is a copy of, and would sit beside the store the game moves files around in.
 bool InSaveFolder(const fs::path& file, const fs::path& saveDir) {
-    std::error_code error;
+    std::error_code missing;  // a store file that does not exist is not the file
     for (const char* name : kStoreFiles)
-        if (fs::equivalent(file, saveDir / name, error)) return true;
+        if (fs::equivalent(file, saveDir / name, missing)) return true;
+    std::error_code error;
     fs::path folder = fs::weakly_canonical(fs::absolute(saveDir, error), error).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();
     const fs::path target = fs::weakly_canonical(fs::absolute(file, error), error).lexically_normal();
+    if (error) return false;
     const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
     return end == folder.end();
 }
