@@ -20,10 +20,9 @@ play: configure-release
 	cmake --build --preset release -j $(JOBS) --target island
 	$(ISLAND_RELEASE) play $(if $(ARGS),$(ARGS),$(PLAY_ARGS))
 
+# The fuzzing runs even when a test failed; either failing fails `make test` (tools/run-tests.sh).
 test: configure-dev
-	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev
-	tools/run-fuzz.sh 60
+	@JOBS=$(JOBS) tools/run-tests.sh 60
 
 # Each fuzz target for ten minutes.
 fuzz: deps

@@ -34,6 +34,8 @@ public:
 
     std::vector<std::string> Check();
     const std::vector<KeyUse>& keys() const { return keys_; }
+    // Every object of the scene, parents before their children.
+    const std::vector<const engine::GameObject*>& objects() const { return objects_; }
 
 private:
     void CheckObject(const engine::GameObject& object);

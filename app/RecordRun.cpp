@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -196,7 +197,8 @@ int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, 
     engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = 1.0 / options.fps;
-    const auto frames = static_cast<int>(options.seconds * options.fps + 0.5);
+    // A clip shorter than one frame still shows that one: a video with no frame is no video.
+    const int frames = std::max(1, static_cast<int>(options.seconds * options.fps + 0.5));
     for (int frame = 1; frame <= frames; ++frame) {
         world.Step(step);
         if (input) LogScriptErrors(*input, world);

@@ -1,12 +1,15 @@
 #include "app/SaveCommands.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 #include <variant>
 
@@ -26,6 +29,9 @@ struct StoreRead {
     engine::PrefsStore::Values values;
     bool fileExists = false;
     std::string problem;
+    std::string damage;  // what the game would find wrong with the store, when it is damaged
+    bool folderMissing = false;
+    bool damaged = false;  // the game would move the store aside and start empty
 };
 
 // A private temporary folder, removed with everything in it when this goes out of scope.
@@ -70,6 +76,7 @@ StoreRead ReadStore(const fs::path& saveDir) {
     std::error_code error;
     if (!fs::is_directory(saveDir, error)) {
         read.problem = "the save folder " + saveDir.string() + " does not exist";
+        read.folderMissing = true;
         return read;
     }
     read.fileExists = fs::exists(saveDir / kStoreFile, error);
@@ -92,7 +99,11 @@ StoreRead ReadStore(const fs::path& saveDir) {
     log.SetEchoToStderr(false);
     auto store = engine::SqlitePrefsStore::Open(scratch.path(), log);
     if (std::string complaint = FirstComplaint(log); !complaint.empty()) {
-        read.problem = InFolder(complaint, scratch.path(), saveDir) + "; left untouched";
+        const std::string said = InFolder(complaint, scratch.path(), saveDir);
+        read.problem = said + "; left untouched";
+        for (const auto& entry : fs::directory_iterator(scratch.path(), error))
+            read.damaged |= entry.path().filename().string().rfind("prefs.corrupt-", 0) == 0;
+        if (read.damaged) read.damage = said;
         return read;
     }
     read.values = store->values();
@@ -106,54 +117,80 @@ std::string ValueText(const engine::PrefsStore::Value& value) {
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, *f).ptr;
         return "float " + std::string(buffer, end);
     }
-    std::string quoted = "string \"";
-    for (char c : std::get<std::string>(value)) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        if (c == '\n') {
-            quoted += "\\n";
-            continue;
-        }
-        quoted += c;
-    }
-    return quoted + "\"";
+    return "string \"" + EscapedText(std::get<std::string>(value)) + "\"";
 }
 
-bool ValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-        i += length;
+// The file's text, read no further than the limit: a file past it is refused before it fills memory.
+std::optional<std::string> ReadFile(const fs::path& file, std::string& why) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        why = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[1 << 16];
+    while (stream.read(chunk, sizeof chunk) || stream.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(stream.gcount()));
+        if (text.size() > kMaxSaveFileBytes) {
+            why = file.string() + " is larger than the " + std::to_string(kMaxSaveFileBytes >> 20) +
+                  " MiB a save export may be; nothing imported, the save is unchanged";
+            return std::nullopt;
+        }
+    }
+    if (stream.bad()) {
+        why = "cannot read " + file.string();
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Writes the file under a fresh temporary name beside it and renames that over it, so a write that
+// fails leaves neither a partial file nor a changed one.
+bool WriteFileWhole(const fs::path& file, const std::string& text) {
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::string partial = (folder / ("." + file.filename().string() + ".partial-XXXXXX")).string();
+    const int fd = mkstemp(partial.data());
+    if (fd < 0) return false;
+    // mkstemp makes the file private; the export gets the permissions of any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    bool written = true;
+    for (std::size_t done = 0; written && done < text.size();) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        written = wrote > 0;
+        if (written) done += static_cast<std::size_t>(wrote);
+    }
+    written = fsync(fd) == 0 && written;
+    written = close(fd) == 0 && written;
+    std::error_code error;
+    if (written) fs::rename(partial, file, error);
+    if (!written || error) {
+        fs::remove(partial, error);
+        return false;
     }
     return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream text;
-    text << stream.rdbuf();
-    if (stream.bad()) return std::nullopt;
-    return text.str();
-}
-
-bool WriteFileWhole(const fs::path& file, const std::string& text) {
-    const fs::path partial = file.string() + ".partial";
-    {
-        std::ofstream stream(partial, std::ios::binary | std::ios::trunc);
-        if (!stream || !(stream << text) || !stream.flush()) return false;
-    }
+// Whether `file` is the store or lies in the save folder: an export there could overwrite the
+// save it is a copy of, and would sit beside the store the game moves files around in.
+bool InSaveFolder(const fs::path& file, const fs::path& saveDir) {
+    std::error_code missing;  // a store file that does not exist is not the file
+    for (const char* name : kStoreFiles)
+        if (fs::equivalent(file, saveDir / name, missing)) return true;
     std::error_code error;
-    fs::rename(partial, file, error);
-    if (error) fs::remove(partial, error);
-    return !error;
+    fs::path folder = fs::weakly_canonical(fs::absolute(saveDir, error), error).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();
+    const fs::path target = fs::weakly_canonical(fs::absolute(file, error), error).lexically_normal();
+    if (error) return false;
+    const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+    return end == folder.end();
 }
 
 // Applies `values` as the store's whole content in one flush; false (with why) if it did not land.
-bool ReplaceStore(const fs::path& saveDir, const engine::PrefsStore::Values& values, std::string& why) {
+// Opening the store is the game's own: a damaged one is moved aside first, and `note` says where.
+bool ReplaceStore(const fs::path& saveDir, const engine::PrefsStore::Values& values, std::string& why, std::string& note) {
     engine::Log log;
     log.SetEchoToStderr(false);
     auto store = engine::SqlitePrefsStore::Open(saveDir, log);
@@ -161,6 +198,8 @@ bool ReplaceStore(const fs::path& saveDir, const engine::PrefsStore::Values& val
         why = FirstComplaint(log);
         return false;
     }
+    note = FirstComplaint(log);
+    if (note.rfind("prefs: ", 0) == 0) note.erase(0, 7);
     store->DeleteAll();
     for (const auto& [key, value] : values) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) store->SetInt(key, *i);
@@ -182,66 +221,86 @@ int SaveCommands::Refuse(const std::string& message, int exitCode) {
     return exitCode;
 }
 
+bool SaveCommands::Replace(const engine::PrefsStore::Values& values, const char* doing) {
+    std::string why, note;
+    const bool replaced = ReplaceStore(saveDir_, values, why, note);
+    if (!note.empty()) err_ << "island save: " << note << "\n";
+    if (!replaced) Refuse(std::string(doing) + " failed, the save is unchanged: " + why, 1);
+    return replaced;
+}
+
 int SaveCommands::Show() {
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty()) return Refuse(read.problem, 2);
     if (read.values.empty()) err_ << "island save: " << saveDir_.string() << " holds no saved keys\n";
-    for (const auto& [key, value] : read.values) out_ << key << " " << ValueText(value) << "\n";
+    for (const auto& [key, value] : read.values) out_ << EscapedText(key) << " " << ValueText(value) << "\n";
     return 0;
 }
 
 int SaveCommands::Export(const fs::path& file) {
+    if (file != "-" && InSaveFolder(file, saveDir_))
+        return Refuse(file.string() + " is inside the save folder " + saveDir_.string() +
+                          "; export to a file outside it",
+                      2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty()) return Refuse(read.problem, 2);
     for (const auto& [key, value] : read.values) {
         const auto* text = std::get_if<std::string>(&value);
-        if (!ValidUtf8(key) || (text && !ValidUtf8(*text)))
-            return Refuse("key \"" + key + "\" holds bytes that are not UTF-8 text; nothing exported", 2);
+        std::string bad = NotPlainText(key);
+        if (bad.empty() && text) bad = NotPlainText(*text);
+        if (!bad.empty())
+            return Refuse("key \"" + EscapedText(key) + "\" holds " + bad + ", which an import refuses; nothing exported", 2);
     }
     const std::string text = FormatSaveExport(read.values);
     if (file == "-") {
         out_ << text;
         return 0;
     }
-    if (!WriteFileWhole(file, text)) return Refuse("cannot write " + file.string(), 1);
+    if (!WriteFileWhole(file, text)) return Refuse("cannot write " + file.string() + "; nothing written", 1);
     out_ << "exported " << read.values.size() << " keys to " << file.string() << "\n";
     return 0;
 }
 
-int SaveCommands::Import(const fs::path& file) {
+int SaveCommands::Import(const fs::path& file, bool replaceDamaged) {
     const StoreRead read = ReadStore(saveDir_);
-    if (!read.problem.empty()) return Refuse(read.problem, 2);
-    const std::optional<std::string> text = ReadFile(file);
-    if (!text) return Refuse("cannot read " + file.string(), 2);
+    if (!read.problem.empty() && !read.folderMissing && !(read.damaged && replaceDamaged))
+        return Refuse(read.problem + (read.damaged ? " (--replace-damaged moves it aside and imports)" : ""), 2);
+    std::string why;
+    const std::optional<std::string> text = ReadFile(file, why);
+    if (!text) return Refuse(why, 2);
     const SaveExportParse parse = ParseSaveExport(*text);
     if (!parse.ok()) {
         for (const std::string& error : parse.errors) err_ << "island save: " << file.string() << ": " << error << "\n";
         return Refuse("nothing imported; the save is unchanged", 2);
     }
-    std::string why;
-    if (!ReplaceStore(saveDir_, parse.entries, why)) return Refuse("import failed, the save is unchanged: " + why, 1);
+    if (!Replace(parse.entries, "import")) return 1;
     out_ << "imported " << parse.entries.size() << " keys into " << saveDir_.string() << "\n";
     return 0;
 }
 
 int SaveCommands::Reset(bool yes) {
     const StoreRead read = ReadStore(saveDir_);
-    if (!read.problem.empty()) return Refuse(read.problem, 2);
+    if (!read.problem.empty() && !read.damaged) return Refuse(read.problem, 2);
     if (!read.fileExists) {
         out_ << saveDir_.string() << " holds no save; nothing to reset\n";
         return 0;
     }
     if (!yes) {
-        out_ << "Erase all " << read.values.size() << " saved keys in " << saveDir_.string()
-             << "? Type yes to confirm: " << std::flush;
+        if (read.damaged)
+            out_ << "The save is damaged: " << read.damage << ". Move it aside and start an empty save?";
+        else
+            out_ << "Erase all " << read.values.size() << " saved keys in " << saveDir_.string() << "?";
+        out_ << " Type yes to confirm: " << std::flush;
         std::string answer;
         if (!std::getline(in_, answer) || answer != "yes") {
             out_ << "reset cancelled; the save is unchanged\n";
             return 1;
         }
     }
-    std::string why;
-    if (!ReplaceStore(saveDir_, {}, why)) return Refuse("reset failed, the save is unchanged: " + why, 1);
-    out_ << "erased " << read.values.size() << " keys in " << saveDir_.string() << "\n";
+    if (!Replace({}, "reset")) return 1;
+    if (read.damaged)
+        out_ << "started an empty save in " << saveDir_.string() << "\n";
+    else
+        out_ << "erased " << read.values.size() << " keys in " << saveDir_.string() << "\n";
     return 0;
 }

@@ -156,6 +156,9 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     measures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measures.simulatorSeconds = engine::ProfileClock::Seconds(watchingTicks);
     if (options.saveDir) world->FlushPrefs();
+    if (observer.islandsBought < options.untilIslands)
+        std::fprintf(stderr, "island sim: stopped at the end of %g minutes of game time with %lld of the %d next islands bought\n",
+                     options.minutes, static_cast<long long>(observer.islandsBought), options.untilIslands);
 
     nlohmann::ordered_json report = Report(options, *world, observer, measures);
     return options.json ? report.dump(2) : Text(report);

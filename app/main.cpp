@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <utility>
@@ -12,8 +13,10 @@
 #include "app/CaptureRun.h"
 #include "app/HeadlessRun.h"
 #include "app/LevelCheck.h"
+#include "app/OptionChecks.h"
 #include "app/RecordRun.h"
 #include "app/SaveCommands.h"
+#include "app/SaveExport.h"
 #include "app/SimRun.h"
 #include "app/WindowRun.h"
 #include "engine/prefs/SaveLocation.h"
@@ -34,9 +37,19 @@ std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
 }
 
 CLI::Validator WindowSize() {
-    return CLI::Validator([](std::string& text) { return ParseWindowSize(text) ? "" : "expected WxH, e.g. 540x960"; },
-                          "WxH");
+    return CLI::Validator(
+        [](std::string& text) {
+            return ParseWindowSize(text) ? std::string()
+                                         : "expected a size in pixels WxH, each side 1 to 16384 (e.g. 540x960), got " +
+                                               text.substr(0, 24);
+        },
+        "WxH");
 }
+
+// The longest stretch of game time one run plays: a day.
+constexpr double kDayMinutes = 24 * 60;
+
+CLI::Validator Seed() { return WholeIn("", 0, std::numeric_limits<std::uint64_t>::max()); }
 
 std::filesystem::path SaveDirOr(const std::string& given) {
     return given.empty() ? engine::DefaultSaveDir() : std::filesystem::path(given);
@@ -71,19 +84,20 @@ Command AddPlay(CLI::App& app) {
     play->add_flag("--headless", o->headlessRun, "Run without a window, at the fixed step, as fast as possible");
     play->add_option("--scene", o->scene, "Start this scene instead of the saved level");
     play->add_option("--seconds", o->headless.seconds, "Game time to run headless, in seconds")
-        ->check(CLI::PositiveNumber);
-    play->add_option("--seed", o->headless.seed, "Seed of the random numbers (0: from the clock)");
+        ->check(DecimalIn("seconds", 0, 86400));
+    play->add_option("--seed", o->headless.seed, "Seed of the random numbers (0: from the clock)")->check(Seed());
     play->add_option("--save-dir", o->saveDir, "Folder of the saved game");
     play->add_option("--assets", o->headless.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     play->add_option("--size", o->size, "Window (or captured frame) size in pixels, WxH (default 540x960)")
         ->check(WindowSize());
     CLI::Option* fullscreen = play->add_flag("--fullscreen", o->windowed.fullscreen, "Play full screen");
     play->add_option("--speed", o->windowed.speed, "Game frames per shown frame in the window (2: twice as fast)")
-        ->check(CLI::Range(1, 100));
+        ->check(WholeIn("game frames per shown frame", 1, 100));
     play->add_option("--script", o->script, "Input script for --headless or --capture")->check(CLI::ExistingFile);
     CLI::Option* capture = play->add_option("--capture", o->captureDir,
                                             "Render frames offscreen (no display needed) to DIR/frame_00001.png ...");
-    play->add_option("--frames", o->captureFrames, "Frames to capture")->check(CLI::PositiveNumber)->needs(capture);
+    play->add_option("--frames", o->captureFrames, "Frames to capture")
+        ->check(WholeIn("frames", 1, 100000))->needs(capture);
     capture->excludes("--headless");
     fullscreen->excludes("--headless")->excludes(capture);
 
@@ -122,23 +136,31 @@ Command AddSim(CLI::App& app) {
     SimOptions& sim = o->sim;
     CLI::App* simulate = app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
     simulate->add_option("--scene", sim.scene, "The scene to play (instead of the saved level)")->required();
-    CLI::Option* minutes =
-        simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes")->check(CLI::PositiveNumber);
-    simulate->add_option("--hours", o->hours, "Game time to play, in hours (instead of --minutes)")
-        ->check(CLI::PositiveNumber)
-        ->excludes(minutes);
-    simulate->add_option("--seed", sim.seed, "Seed of the random numbers");
-    simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")->check(CLI::Range(1, 1000));
+    CLI::Option* minutes = simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes (default 10)")
+                               ->check(DecimalIn("minutes", 0, kDayMinutes, true));
+    CLI::Option* hours = simulate->add_option("--hours", o->hours, "Game time to play, in hours (instead of --minutes)")
+                             ->check(DecimalIn("hours", 0, kDayMinutes / 60, true))
+                             ->excludes(minutes);
+    simulate->add_option("--seed", sim.seed, "Seed of the random numbers")->check(Seed());
+    simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")
+        ->check(WholeIn("frames per second", 1, 1000));
     simulate->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: a fresh save in memory)");
     simulate->add_option("--assets", sim.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     simulate->add_flag("--json", sim.json, "Print the report as JSON");
     simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
         ->check(CLI::IsMember({"idle", "greedy"}));
-    simulate->add_option("--until-islands", sim.untilIslands, "Stop after this many next islands are bought")
-        ->check(CLI::NonNegativeNumber);
-    return {simulate, [o] {
+    CLI::Option* untilIslands =
+        simulate->add_option("--until-islands", sim.untilIslands,
+                             "Stop after this many next islands are bought (alone: for at most a day of game time)")
+            ->check(WholeIn("islands", 0, 1000));
+    return {simulate, [o, minutes, hours, untilIslands] {
                 if (!o->saveDir.empty()) o->sim.saveDir = o->saveDir;
                 if (o->hours > 0) o->sim.minutes = o->hours * 60;
+                if (o->sim.untilIslands > 0 && untilIslands->count() > 0 && minutes->count() == 0 && hours->count() == 0) {
+                    o->sim.minutes = kDayMinutes;
+                    std::fprintf(stderr, "island sim: --until-islands %d alone plays until then, for at most a day of game time\n",
+                                 o->sim.untilIslands);
+                }
                 return RunSim(o->sim);
             }};
 }
@@ -146,7 +168,7 @@ Command AddSim(CLI::App& app) {
 Command AddSave(CLI::App& app) {
     struct Options {
         std::string saveDir, file;
-        bool yes = false;
+        bool yes = false, replaceDamaged = false;
     };
     auto o = std::make_shared<Options>();
     CLI::App* save = app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
@@ -155,16 +177,22 @@ Command AddSave(CLI::App& app) {
     CLI::App* exporter = save->add_subcommand("export", "Write the saved game to a file (- for standard output)");
     exporter->add_option("FILE", o->file, "The file to write")->required();
     CLI::App* importer = save->add_subcommand("import", "Replace the saved game with a file's (checked first)");
-    importer->add_option("FILE", o->file, "The file to read")->required();
+    importer
+        ->add_option("FILE", o->file,
+                     "The file to read (at most " + std::to_string(kMaxSaveFileBytes >> 20) +
+                         " MiB; a string value at most " + std::to_string(kMaxSaveValueBytes >> 20) + " MiB)")
+        ->required();
+    importer->add_flag("--replace-damaged", o->replaceDamaged,
+                       "Over a damaged save: move it aside (as the game does) and import");
     CLI::App* reset = save->add_subcommand("reset", "Erase the saved game (asks first)");
-    reset->add_flag("--yes", o->yes, "Do not ask for confirmation");
+    reset->add_flag("--yes", o->yes, "Do not ask for confirmation (a damaged save is moved aside)");
     for (CLI::App* command : {show, exporter, importer, reset})
         command->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: the game's own)");
     return {save, [o, show, exporter, importer] {
                 SaveCommands commands(SaveDirOr(o->saveDir), std::cin, std::cout, std::cerr);
                 if (show->parsed()) return commands.Show();
                 if (exporter->parsed()) return commands.Export(o->file);
-                if (importer->parsed()) return commands.Import(o->file);
+                if (importer->parsed()) return commands.Import(o->file, o->replaceDamaged);
                 return commands.Reset(o->yes);
             }};
 }
@@ -187,11 +215,12 @@ Command AddRecord(CLI::App& app) {
     CLI::App* recorder = app.add_subcommand("record", "Record a scene offscreen as an MP4 video or PNG frames");
     recorder->add_option("--scene", record.scene, "The scene to record")->required();
     recorder->add_option("--script", o->script, "Input script of keys and pointer steps")->check(CLI::ExistingFile);
-    recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")->check(CLI::PositiveNumber);
+    recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")
+        ->check(DecimalIn("seconds", 0, 3600, true));
     recorder->add_option("--out", o->out, "A .mp4 video, or a folder for frame_00001.png ...")->required();
     recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 540x960)")->check(WindowSize());
-    recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")->check(CLI::Range(1, 240));
-    recorder->add_option("--seed", record.seed, "Seed of the random numbers (0: from the clock)");
+    recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")->check(WholeIn("frames per second", 1, 240));
+    recorder->add_option("--seed", record.seed, "Seed of the random numbers (0: from the clock)")->check(Seed());
     recorder->add_option("--save-dir", o->saveDir, "Folder of a saved game to play with (default: a fresh one in memory)");
     recorder->add_option("--assets", record.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     return {recorder, [o] {
@@ -211,6 +240,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("island ") + ISLAND_VERSION);
     app.require_subcommand(1);
     const std::vector<Command> commands{AddPlay(app), AddSim(app), AddSave(app), AddCheck(app), AddRecord(app)};
+    CheckOptionValues(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -24,5 +24,12 @@ done
 echo "install-deps: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# apt and dpkg say a line or more per package: kept in a log, shown only when installing fails.
+log="$(mktemp "${TMPDIR:-/tmp}/install-deps.XXXXXX")"
+if ! { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log"
+  rm -f "$log"
+  echo "install-deps: installing FAILED"
+  exit 1
+fi
+rm -f "$log"

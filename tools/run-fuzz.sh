@@ -14,7 +14,12 @@ build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 jobs="${FUZZ_JOBS:-$(nproc)}"
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target island_fuzzers -j "$(nproc)"
+mkdir -p "$build"
+if ! cmake --build "$build" --target island_fuzzers -j "$(nproc)" >"$build/fuzz-build.log" 2>&1; then
+  grep -v -E '^\[[0-9]+/[0-9]+\] ' "$build/fuzz-build.log"
+  echo "run-fuzz: the fuzz build FAILED"
+  exit 1
+fi
 
 targets=()
 for source in tests/fuzz/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done

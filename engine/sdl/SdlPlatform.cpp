@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace engine::sdl {
 
@@ -27,6 +28,20 @@ bool ChooseVideoDrivers(std::string& error) {
     return true;
 }
 
+void IgnoreAlsaComplaint(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA prints its own lines for every configuration step that
+// fails before SDL reports one error, which the game words as its warning. SDL loads ALSA at run
+// time, so the handler is set on the same library loaded here first; it stays loaded for the life
+// of the process, so that the handler outlives SDL's own loading and unloading of it.
+void SilenceAlsa() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&IgnoreAlsaComplaint);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Start(std::string& error) {
@@ -37,6 +52,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Start(std::string& error) {
         return nullptr;
     }
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform);
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         platform->audio_ = true;
     } else {

@@ -50,6 +50,18 @@ TEST(SimRunTest, TheGreedyPlayerBuysThroughTheMenusAndTheLoopRuns) {
     EXPECT_EQ(Count(*report, "total"), 0) << *report;
 }
 
+TEST(SimRunTest, ARunThatEndsBeforeItsIslandsAreBoughtSaysSo) {
+    SimOptions options = LoopIsland(0.1, 1);
+    options.untilIslands = 1;
+    testing::internal::CaptureStderr();
+    const bool reported = Simulate(options).has_value();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(reported);
+    EXPECT_NE(said.find("stopped at the end of 0.1 minutes of game time with 0 of the 1 next islands bought"),
+              std::string::npos)
+        << said;
+}
+
 TEST(SimRunTest, AnUnknownSceneGivesNoReport) {
     SimOptions options = LoopIsland(1, 1);
     options.scene = "NoSuchIsland";

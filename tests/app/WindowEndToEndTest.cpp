@@ -50,7 +50,8 @@ constexpr const char* kCrate = "/CoconutStation/Slot1/Crate";
 constexpr const char* kStationKey = "LoopIsland_Coconut";
 constexpr glm::ivec2 kWindow{540, 960};
 constexpr int kSpeed = 10;
-constexpr auto kDeadline = std::chrono::seconds(90);
+// Generous: on a loaded CI machine the sanitizer build takes long to start and to draw.
+constexpr auto kDeadline = std::chrono::seconds(240);
 
 bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -74,6 +75,12 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     const int failed = posix_spawnp(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;
+}
+
+// Whether the process has not ended; it is left to be waited for.
+bool Running(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
 }
 
 // The exit code, or none when the process is still running at the deadline (it is killed then).
@@ -101,10 +108,61 @@ std::optional<std::string> Output(const std::string& command, const std::string&
     return pclose(pipe) == 0 ? std::optional(out) : std::nullopt;
 }
 
-// A private X server; its display is ready once it has written its number.
+// libX11, loaded at run time, as the test program does not link it.
+class X11 {
+public:
+    X11() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
+        if (!library_) return;
+        open = reinterpret_cast<Display* (*)(const char*)>(dlsym(library_, "XOpenDisplay"));
+        atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(library_, "XInternAtom"));
+        send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(library_, "XSendEvent"));
+        flush = reinterpret_cast<int (*)(Display*)>(dlsym(library_, "XFlush"));
+        close = reinterpret_cast<int (*)(Display*)>(dlsym(library_, "XCloseDisplay"));
+    }
+    ~X11() {
+        if (library_) dlclose(library_);
+    }
+    X11(const X11&) = delete;
+    X11& operator=(const X11&) = delete;
+    bool loaded() const { return open && atom && send && flush && close; }
+
+    Display* (*open)(const char*) = nullptr;
+    Atom (*atom)(Display*, const char*, Bool) = nullptr;
+    Status (*send)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*flush)(Display*) = nullptr;
+    int (*close)(Display*) = nullptr;
+
+private:
+    void* library_;
+};
+
+// Whether a client can connect to the display now.
+bool Reachable(const X11& x11, const std::string& display) {
+    Display* connection = x11.loaded() ? x11.open(display.c_str()) : nullptr;
+    if (connection) x11.close(connection);
+    return connection != nullptr;
+}
+
+// A private X server. It writes its display number once it has set up, and is ready once a
+// client connects: on a busy machine the two can be apart, so the display is polled until then.
+// Servers starting at the same moment (other test runs on the machine) can pick the same number,
+// and the one that loses the lock ends; a server that ends is replaced by another.
 class VirtualDisplay {
 public:
-    VirtualDisplay() {
+    explicit VirtualDisplay(Clock::time_point deadline) {
+        for (int attempt = 0; attempt < 5 && name_.empty() && Clock::now() < deadline; ++attempt) Start(deadline);
+    }
+    ~VirtualDisplay() { Stop(); }
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    // Empty when no server could be reached before the deadline.
+    const std::string& name() const { return name_; }
+    // Why the last server tried could not be used.
+    const std::string& problem() const { return problem_; }
+
+private:
+    void Start(Clock::time_point deadline) {
         int ready[2];
         if (pipe(ready) != 0) return;
         fcntl(ready[0], F_SETFD, FD_CLOEXEC);
@@ -113,48 +171,66 @@ public:
                      {}, true);
         close(ready[1]);
         char number[16] = {};
-        if (pid_ > 0 && read(ready[0], number, sizeof number - 1) > 0) name_ = ":" + std::to_string(std::atoi(number));
+        const bool named = pid_ > 0 && read(ready[0], number, sizeof number - 1) > 0;
         close(ready[0]);
+        const std::string name = ":" + std::to_string(std::atoi(number));
+        const X11 x11;
+        while (named && Clock::now() < deadline && Running(pid_)) {
+            if (Reachable(x11, name)) {
+                name_ = name;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        problem_ = pid_ <= 0     ? "Xvfb could not be started"
+                   : !named      ? "Xvfb ended without naming its display"
+                   : Running(pid_) ? "no client could connect to Xvfb's display " + name + " in time"
+                                   : "Xvfb ended after naming its display " + name;
+        Stop();
     }
-    ~VirtualDisplay() {
+    void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
-    const std::string& name() const { return name_; }
 
-private:
     pid_t pid_ = -1;
     std::string name_;
+    std::string problem_;
 };
 
 // What a window manager sends when the player clicks a window's close button: a WM_PROTOCOLS
-// client message naming WM_DELETE_WINDOW. libX11 is loaded at run time, as the test program does
-// not link it.
+// client message naming WM_DELETE_WINDOW.
 bool RequestClose(const std::string& display, unsigned long window) {
-    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    if (!x11) return false;
-    auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-    auto send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
-    auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
-    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-    Display* connection = open && atom && send && flush && closeDisplay ? open(display.c_str()) : nullptr;
+    const X11 x11;
+    Display* connection = x11.loaded() ? x11.open(display.c_str()) : nullptr;
     bool sent = false;
     if (connection) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
-        event.xclient.message_type = atom(connection, "WM_PROTOCOLS", False);
+        event.xclient.message_type = x11.atom(connection, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(atom(connection, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[0] = static_cast<long>(x11.atom(connection, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
-        sent = send(connection, window, False, NoEventMask, &event) != 0;
-        flush(connection);
-        closeDisplay(connection);
+        sent = x11.send(connection, window, False, NoEventMask, &event) != 0;
+        x11.flush(connection);
+        x11.close(connection);
     }
-    dlclose(x11);
     return sent;
+}
+
+// The game's window once it is mapped (with the first drawn frame), polled while the game runs;
+// empty when the game ended first or the deadline passed.
+std::string GameWindow(const std::string& display, pid_t game, Clock::time_point deadline) {
+    while (Clock::now() < deadline && Running(game)) {
+        std::istringstream ids(Output("xdotool search --onlyvisible --name '^Island Shop$'", display).value_or(""));
+        std::string window;
+        if (ids >> window) return window;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
 }
 
 // The saved keys as `island save show` prints them ("name type value" per line), by name.
@@ -221,11 +297,11 @@ TEST(WindowEndToEndTest, AFreshSaveBuysItsFirstStationEarnsAndKeepsBothAfterTheW
     const std::optional<Clicks> clicks = PlanClicks();
     ASSERT_TRUE(clicks) << "the station, its buy button and its crate could not be clicked in process";
 
-    VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const Clock::time_point deadline = Clock::now() + kDeadline;
+    VirtualDisplay display(deadline);
+    ASSERT_FALSE(display.name().empty()) << display.problem();
     const fs::path saveDir = fs::path(testing::TempDir()) / ("window-e2e-" + std::to_string(getpid()));
     fs::remove_all(saveDir);
-    const Clock::time_point deadline = Clock::now() + kDeadline;
     const pid_t game = Spawn({ISLAND_BINARY, "play", "--scene", kScene, "--save-dir", saveDir.string(), "--size",
                               std::to_string(kWindow.x) + "x" + std::to_string(kWindow.y), "--speed",
                               std::to_string(kSpeed), "--seed", "1"},
@@ -236,12 +312,7 @@ TEST(WindowEndToEndTest, AFreshSaveBuysItsFirstStationEarnsAndKeepsBothAfterTheW
                               "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
     ASSERT_GT(game, 0);
 
-    // The window is mapped with the first drawn frame.
-    const std::optional<std::string> found =
-        Output("timeout 60 xdotool search --sync --onlyvisible --name '^Island Shop$'", display.name());
-    std::istringstream ids(found.value_or(""));
-    std::string window;
-    ids >> window;
+    const std::string window = GameWindow(display.name(), game, deadline);
     EXPECT_FALSE(window.empty()) << "no game window appeared";
     EXPECT_TRUE(!window.empty() && Click(display.name(), window, clicks->station) &&
                 Click(display.name(), window, clicks->buy) && Click(display.name(), window, clicks->crate));

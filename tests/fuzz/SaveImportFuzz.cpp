@@ -1,7 +1,7 @@
 // The save import over any bytes: it never throws or crashes, imports all of a file or nothing,
 // and what it accepts is a valid set of values that survives an export and a second import.
 // The same bytes also serve as a set of values to export, which must read back unchanged whenever
-// every name and string is valid UTF-8.
+// every name and string is plain text (valid UTF-8 with no control character).
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ using fuzz_support::ByteReader;
 using fuzz_support::Require;
 using Values = engine::PrefsStore::Values;
 
-bool IsUtf8(std::string_view text) {
+bool IsPlainText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -31,6 +31,7 @@ bool IsUtf8(std::string_view text) {
         }
         const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return false;  // a control character is no plain text
         i += length;
     }
     return true;
@@ -73,10 +74,10 @@ void CheckExport(ByteReader input) {
         }
         if (type == 2) {
             std::string text = TakeText(input);
-            allValid = allValid && IsUtf8(text);
+            allValid = allValid && IsPlainText(text);
             value = std::move(text);
         }
-        allValid = allValid && !key.empty() && IsUtf8(key);
+        allValid = allValid && !key.empty() && IsPlainText(key);
         values.insert_or_assign(std::move(key), std::move(value));
     }
     const SaveExportParse parsed = ParseSaveExport(FormatSaveExport(values));

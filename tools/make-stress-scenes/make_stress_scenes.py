@@ -114,8 +114,9 @@ def scenes():
                      grid(50, 10, 1.2, 1.0, -5.0), 4.0, 60.0, 64.0, 32)
     big_order = island("StressBigOrder", [(0.0, 3.0)], station_row(1, -5.0), grid(4, 4, 2.0, 1.0, -1.0),
                        4.0, 42.0, 36.0, 14)
+    # Wide enough that customers leaving the outer points (twice the appear distance aside) stay on the ground.
     board = island("StressBoard", grid(10, 10, 2.4, 5.0, 3.0), station_row(2, -5.0), grid(8, 8, 1.5, 1.0, -1.0),
-                   4.0, 48.0, 36.0, 16)
+                   4.0, 52.0, 36.0, 16)
     return [crowd, workers, big_order, board]
 
 
