@@ -59,7 +59,7 @@ void LevelCheck::CheckScene(const std::string& name, std::vector<std::string>& p
     std::vector<std::string> amounts = AmountRules(file).Check(rules.objects());
     problems.insert(problems.end(), found.begin(), found.end());
     problems.insert(problems.end(), amounts.begin(), amounts.end());
-    const std::vector<std::string> modelProblems = ModelRules(world, file, models_).Check();
+    const std::vector<std::string> modelProblems = ModelRules(world, file, assetDir_, models_).Check();
     problems.insert(problems.end(), modelProblems.begin(), modelProblems.end());
     keys_.insert(keys_.end(), rules.keys().begin(), rules.keys().end());
 }

@@ -5,8 +5,9 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/world/World.h"
 
-ModelRules::ModelRules(const engine::World& world, std::string file, engine::ModelLibrary& models)
-    : world_(world), file_(std::move(file)), models_(models), assets_(world.settings().assetDir) {}
+ModelRules::ModelRules(const engine::World& world, std::string file, const std::filesystem::path& assetDir,
+                       engine::ModelLibrary& models)
+    : world_(world), file_(std::move(file)), models_(models), assets_(assetDir) {}
 
 std::vector<std::string> ModelRules::Check() {
     for (const engine::Model* model : world_.FindComponents<engine::Model>(engine::World::FindInactive::Include))

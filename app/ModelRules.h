@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ class World;
 // does not load, and the loader says so.
 class ModelRules {
 public:
-    ModelRules(const engine::World& world, std::string file, engine::ModelLibrary& models);
+    ModelRules(const engine::World& world, std::string file, const std::filesystem::path& assetDir,
+               engine::ModelLibrary& models);
 
     std::vector<std::string> Check();
 

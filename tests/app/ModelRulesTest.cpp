@@ -31,7 +31,6 @@ class ModelRulesTest : public ::testing::Test {
 protected:
     testing_support::TempFolder folder{"check-models"};
     fs::path root = folder.path() / "assets";
-    std::string shown = "assets/";
 
     void SetUp() override {
         fs::create_directories(root / "scenes");
@@ -61,17 +60,18 @@ TEST_F(ModelRulesTest, AModelNamedInSceneDataResolvesToItsFileInTheModelsFolder)
 
 TEST_F(ModelRulesTest, MissingFilesNodesAndClipsAreReportedWithTheSceneAndObject) {
     const std::vector<std::string> problems = LevelCheck(root).Run();
-    const std::string scene = shown + "scenes/Models.json: ";
-    const std::string file = shown + "models/Worker.glb";
+    // The check names files from the asset folder.
+    const std::string scene = "scenes/Models.json: ";
+    const std::string file = "models/Worker.glb";
     const std::vector<std::string> expected = {
         scene + "/Worker/Body: Animator state \"Run\" on /Worker plays clip \"run\", which " + file + " does not hold",
         scene + "/Worker/Cap: Model.node \"Cap\" is not a node of " + file,  // its missing clip was said above
-        scene + "/Crate: Model.model \"Crate\": " + shown + "models/Crate.glb: not a readable glTF binary: ",
+        scene + "/Crate: Model.model \"Crate\": models/Crate.glb: not a readable glTF binary: ",
     };
     std::string all;
     for (const std::string& p : problems) all += p + "\n";
     // The scene whose model names no file does not load; the loader's own message says why.
-    EXPECT_NE(all.find("scenes/Missing.json: /Barrel Model.model: no model named \"Barrel\" in assets/models"),
+    EXPECT_NE(all.find("scenes/Missing.json: /Barrel Model.model: no model named \"Barrel\" in models"),
               std::string::npos)
         << all;
     std::vector<std::string> rules;
