@@ -12,6 +12,7 @@
 
 #include "app/SaveExport.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/SaveFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 
 namespace fs = std::filesystem;
@@ -209,6 +210,7 @@ int SaveCommands::Export(const fs::path& file) {
 }
 
 int SaveCommands::Import(const fs::path& file) {
+    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_)) return Refuse(*busy + "; nothing imported", 2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty()) return Refuse(read.problem, 2);
     const std::optional<std::string> text = ReadFile(file);
@@ -225,6 +227,7 @@ int SaveCommands::Import(const fs::path& file) {
 }
 
 int SaveCommands::Reset(bool yes) {
+    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_)) return Refuse(*busy + "; nothing erased", 2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty()) return Refuse(read.problem, 2);
     if (!read.fileExists) {
