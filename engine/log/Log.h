@@ -27,6 +27,7 @@ public:
 
     // Standard error is on by default; tests that check for noise-free runs may silence it.
     void SetEchoToStderr(bool echo) { echo_ = echo; }
+    bool echoesToStderr() const { return echo_; }
 
     const std::vector<Line>& lines() const { return lines_; }
     bool Contains(std::string_view fragment) const;
