@@ -83,6 +83,7 @@ bool PrefsStore::HandOver() {
     Then(handedOver_, std::move(unflushed_));
     unflushed_ = Changes{};
     flushAsked_ = true;
+    busy_ = true;
     return true;
 }
 
@@ -107,10 +108,7 @@ void PrefsStore::FlushInBackground() {
         WriteHandedOver(lock);
 }
 
-bool PrefsStore::HasUnflushedChanges() const {
-    std::lock_guard lock(mutex_);
-    return !unflushed_.empty() || flushAsked_ || writing_ || failing_;
-}
+bool PrefsStore::HasUnflushedChanges() const { return !unflushed_.empty() || busy_; }
 
 void PrefsStore::WriteHandedOver(std::unique_lock<std::mutex>& lock) {
     Changes batch = std::move(failed_);
@@ -135,6 +133,7 @@ void PrefsStore::WriteHandedOver(std::unique_lock<std::mutex>& lock) {
         failing_ = true;
         failed_ = std::move(batch);
     }
+    busy_ = flushAsked_ || failing_;
     idle_.notify_all();
 }
 

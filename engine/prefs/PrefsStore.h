@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -124,6 +125,9 @@ private:
     bool failing_ = false;     // the last attempt failed
     bool writing_ = false;
     bool stopping_ = false;
+    // flushAsked_ || writing_ || failing_, for HasUnflushedChanges, which the world asks every
+    // frame, to read without taking the lock.
+    std::atomic<bool> busy_{false};
     std::thread writer_;
 };
 
