@@ -1,57 +1,17 @@
 // One game per save folder: a store opened by another process keeps this one out, names that
 // process, and lets go when that process ends, however it ends.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "engine/log/Log.h"
 #include "engine/prefs/SaveFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "tests/engine/prefs/OtherGame.h"
 #include "tests/engine/prefs/PrefsTempDir.h"
 
 namespace engine {
 namespace {
-
-// Another game: a child process that opens the store and holds it until killed.
-class OtherGame {
-public:
-    explicit OtherGame(const std::filesystem::path& dir) {
-        int ready[2];
-        if (pipe(ready) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(ready[0]);
-            Log quiet;
-            quiet.SetEchoToStderr(false);
-            auto store = SqlitePrefsStore::Open(dir, quiet);
-            store->SetInt("coins", 77);
-            const char ok = store->Flush() ? 1 : 0;
-            if (write(ready[1], &ok, 1) != 1) _exit(1);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char ok = 0;
-        started_ = read(ready[0], &ok, 1) == 1 && ok == 1;
-        close(ready[0]);
-    }
-    ~OtherGame() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-    bool started() const { return started_; }
-    pid_t pid() const { return pid_; }
-
-private:
-    pid_t pid_ = 0;
-    bool started_ = false;
-};
 
 TEST(SaveFolderLockTest, AFolderHeldByAnotherGameIsNeitherReadNorWrittenUntilThatGameEnds) {
     PrefsTempDir dir;
