@@ -47,6 +47,7 @@ int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOpt
         const std::filesystem::path file = options.outputDir / CaptureFrameName(frame);
         if (!target.SavePng(file)) {
             std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
+            end.Finish();  // the game played up to here: its save is flushed all the same
             return 1;
         }
     }

@@ -204,7 +204,10 @@ int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, 
         if (end.levelFailed()) return end.Finish();
         if (input) LogScriptErrors(*input, world);
         renderer.Draw(world);
-        if (!sink.Write(target, frame)) return 1;
+        if (!sink.Write(target, frame)) {
+            end.Finish();  // the game played up to here: its save is flushed all the same
+            return 1;
+        }
     }
     const bool written = sink.Finish();
     return end.Finish() == 0 && written ? 0 : 1;
