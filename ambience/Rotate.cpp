@@ -14,6 +14,10 @@ ENGINE_REFLECT(Rotate) {
 void Rotate::EachFrame() {
     const engine::Time& time = world().time();
     const float dt = isUnscaledDeltaTime ? time.unscaledDeltaTime() : time.deltaTime();
-    const glm::quat turn = engine::EulerToRotation(eulerAngles * speed * dt);
-    transform().SetLocalRotation(glm::normalize(transform().localRotation() * turn));
+    const glm::vec3 angles = eulerAngles * speed * dt;
+    if (angles != turnAngles_) {
+        turnAngles_ = angles;
+        turn_ = engine::EulerToRotation(angles);
+    }
+    transform().SetLocalRotation(transform().localRotation() * turn_);  // normalised there
 }

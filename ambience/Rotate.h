@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/object/Behaviour.h"
@@ -18,4 +19,8 @@ public:
 
 private:
     void EachFrame() override;
+
+    // The last frame's turn: at a steady frame time it is the same every frame.
+    glm::vec3 turnAngles_{0.0f};
+    glm::quat turn_{1.0f, 0.0f, 0.0f, 0.0f};
 };

@@ -7,6 +7,7 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Launch.h"
+#include "app/RunEnd.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/sdl/OffscreenTarget.h"
@@ -37,17 +38,20 @@ int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOpt
     engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = world.time().fixedStep();
-    for (int frame = 1; frame <= options.frames; ++frame) {
+    RunEnd end(world);
+    for (int frame = 1; frame <= options.frames && !end.Due(); ++frame) {
         world.Step(step);
+        if (end.levelFailed()) break;
         if (input) LogScriptErrors(*input, world);
         renderer.Draw(world);
         const std::filesystem::path file = options.outputDir / CaptureFrameName(frame);
         if (!target.SavePng(file)) {
             std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
+            end.Finish();  // the game played up to here: its save is flushed all the same
             return 1;
         }
     }
-    return 0;
+    return end.Finish();
 }
 
 }  // namespace
@@ -63,7 +67,7 @@ int RunCapture(const CaptureOptions& options) {
         code = Capture(world, game->input.get(), options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "island: cannot render frames: %s\n", e.what());
+        world.prefs().Flush();
     }
-    world.FlushPrefs();
     return code;
 }

@@ -1,12 +1,11 @@
 #include "app/HeadlessRun.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/Launch.h"
+#include "app/RunEnd.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/InputScript.h"
@@ -16,9 +15,6 @@
 #include "engine/world/World.h"
 
 namespace {
-std::atomic<bool> stopRequested{false};
-void RequestStop(int) { stopRequested = true; }
-
 std::optional<glm::vec2> OnScreen(engine::World& world, glm::vec2 point) {
     const auto& screen = world.Service<engine::Screen>();
     const bool inside = point.x >= 0 && point.y >= 0 && point.x <= static_cast<float>(screen.width()) &&
@@ -80,14 +76,12 @@ int RunHeadless(const HeadlessOptions& options) {
     engine::World* world = game->world.get();
     engine::ScriptedInput* input = game->input.get();
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    RunEnd end(*world);
     const double step = world->time().fixedStep();
     const auto frames = static_cast<long long>(options.seconds / step + 0.5);
-    for (long long i = 0; i < frames && !stopRequested; ++i) {
+    for (long long i = 0; i < frames && !end.Due(); ++i) {
         world->Step(step);
         if (input) LogScriptErrors(*input, *world);
     }
-    world->FlushPrefs();
-    return 0;
+    return end.Finish();
 }

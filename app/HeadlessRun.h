@@ -27,8 +27,9 @@ struct HeadlessOptions {
     std::uint64_t seed = 0;
 };
 
-// Returns the process exit code: 0 after a full run, 2 when the scene or the script cannot be
-// loaded (the saved state is not touched then).
+// Returns the process exit code: 0 after a full run or a stop signal (the save flushed), 2 when
+// the scene or the script cannot be loaded, or a level fails to load during the run (the saved
+// state is not touched then; see RunEnd).
 int RunHeadless(const HeadlessOptions& options);
 
 // A started game playing an input script (no input without one). The world reads the script

@@ -35,8 +35,13 @@ std::unique_ptr<engine::World> Launch(const LaunchOptions& options) {
     }
     if (options.scene && *options.scene != bootstrap) world->scenes().SetLaunchScene(*options.scene);
 
-    if (options.saveDir) world->SetPrefs(engine::SqlitePrefsStore::Open(*options.saveDir, world->log()));
-    else world->SetPrefs(std::make_unique<engine::MemoryPrefsStore>(world->log()));
+    if (options.saveDir) {
+        auto store = engine::SqlitePrefsStore::Open(*options.saveDir, world->log());
+        if (store->heldElsewhere()) return nullptr;  // the store said which game holds the folder
+        world->SetPrefs(std::move(store));
+    } else {
+        world->SetPrefs(std::make_unique<engine::MemoryPrefsStore>(world->log()));
+    }
     std::vector<std::string> problems = world->scenes().LoadNow(bootstrap);
     if (!problems.empty()) {
         PrintProblems(problems);

@@ -19,6 +19,7 @@
 #include "app/CaptureRun.h"
 #include "app/HeadlessRun.h"
 #include "app/Launch.h"
+#include "app/RunEnd.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/sdl/OffscreenTarget.h"
@@ -199,13 +200,19 @@ int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, 
     const double step = 1.0 / options.fps;
     // A clip shorter than one frame still shows that one: a video with no frame is no video.
     const int frames = std::max(1, static_cast<int>(options.seconds * options.fps + 0.5));
-    for (int frame = 1; frame <= frames; ++frame) {
+    RunEnd end(world);
+    for (int frame = 1; frame <= frames && !end.Due(); ++frame) {
         world.Step(step);
+        if (end.levelFailed()) return end.Finish();
         if (input) LogScriptErrors(*input, world);
         renderer.Draw(world);
-        if (!sink.Write(target, frame)) return 1;
+        if (!sink.Write(target, frame)) {
+            end.Finish();  // the game played up to here: its save is flushed all the same
+            return 1;
+        }
     }
-    return sink.Finish() ? 0 : 1;
+    const bool written = sink.Finish();
+    return end.Finish() == 0 && written ? 0 : 1;
 }
 
 }  // namespace
@@ -234,7 +241,7 @@ int RunRecord(const RecordOptions& options) {
         if (sink) code = Record(*world, input, *sink, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "island: cannot record: %s\n", e.what());
+        world->prefs().Flush();
     }
-    world->FlushPrefs();
     return code;
 }

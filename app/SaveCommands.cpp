@@ -15,6 +15,7 @@
 
 #include "app/SaveExport.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/SaveFolderLock.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 
 namespace fs = std::filesystem;
@@ -262,6 +263,7 @@ int SaveCommands::Export(const fs::path& file) {
 }
 
 int SaveCommands::Import(const fs::path& file, bool replaceDamaged) {
+    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_)) return Refuse(*busy + "; nothing imported", 2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty() && !read.folderMissing && !(read.damaged && replaceDamaged))
         return Refuse(read.problem + (read.damaged ? " (--replace-damaged moves it aside and imports)" : ""), 2);
@@ -279,6 +281,7 @@ int SaveCommands::Import(const fs::path& file, bool replaceDamaged) {
 }
 
 int SaveCommands::Reset(bool yes) {
+    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_)) return Refuse(*busy + "; nothing erased", 2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty() && !read.damaged) return Refuse(read.problem, 2);
     if (!read.fileExists) {

@@ -12,6 +12,7 @@
 #include "app/GreedyPolicy.h"
 #include "app/Launch.h"
 #include "app/PeakMemory.h"
+#include "app/RunEnd.h"
 #include "app/SimObserver.h"
 #include "economy/MoneyManager.h"
 #include "engine/clock/ProfileClock.h"
@@ -137,8 +138,10 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         int loads;
     };
     std::optional<Purchased> purchasedAt;
-    for (long long i = 0; i < frames; ++i) {
+    RunEnd end(*world);
+    for (long long i = 0; i < frames && !end.Due(); ++i) {
         world->Step(step);
+        if (end.levelFailed()) break;
         const std::uint64_t looked = engine::ProfileClock::Now();
         observer.AfterFrame();
         if (greedy) greedy->AfterFrame(*world, bot);
@@ -155,7 +158,7 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     }
     measures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measures.simulatorSeconds = engine::ProfileClock::Seconds(watchingTicks);
-    if (options.saveDir) world->FlushPrefs();
+    if (end.Finish() != 0) return std::nullopt;
     if (observer.islandsBought < options.untilIslands)
         std::fprintf(stderr, "island sim: stopped at the end of %g minutes of game time with %lld of the %d next islands bought\n",
                      options.minutes, static_cast<long long>(observer.islandsBought), options.untilIslands);

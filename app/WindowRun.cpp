@@ -1,12 +1,16 @@
 #include "app/WindowRun.h"
 
 #include <cstdio>
+#include <string>
 #include <memory>
 
 #include "app/Launch.h"
+#include "app/LoadErrorScreen.h"
+#include "app/RunEnd.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Screen.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlHapticsBackend.h"
@@ -26,10 +30,13 @@ int FrameRate(engine::World& world) {
     return target > 0 ? target : kDefaultFrameRate;
 }
 
-void PlayUntilQuit(engine::World& world, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input,
-                   engine::sdl::WorldRenderer& renderer, int speed) {
+// Steps `world` `speed` times a shown frame until the window closes or `done` says so.
+template <class Done>
+void ShowUntil(engine::World& world, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input,
+               engine::sdl::WorldRenderer& renderer, int speed, Done done) {
     engine::sdl::FramePacer pacer;
     auto& screen = world.Service<engine::Screen>();
+    world.SetInputSource(&input);
     for (;;) {
         const int rate = FrameRate(world);
         double delta = pacer.NextFrame(rate);
@@ -37,10 +44,22 @@ void PlayUntilQuit(engine::World& world, engine::sdl::SdlWindow& window, engine:
         if (window.PumpEvents(input)) return;
         const glm::ivec2 pixels = window.pixelSize();
         screen.SetSize(pixels.x, pixels.y);
-        for (int i = 0; i < speed; ++i) world.Step(delta);
+        for (int i = 0; i < speed; ++i) {
+            world.Step(delta);
+            if (done()) return;
+        }
         renderer.Draw(world);
         window.Present();
     }
+}
+
+// The loader's message stays on screen until the player quits; the game's world is left as it is.
+void ShowLoadError(const std::string& message, engine::sdl::SdlWindow& window,
+                   engine::sdl::SdlInput& input, engine::sdl::WorldRenderer& renderer) {
+    engine::World screen(engine::WorldSettings{});
+    const LoadErrorScreen& quit = LoadErrorScreen::Build(screen, message);
+    RunEnd end(screen);
+    ShowUntil(screen, window, input, renderer, 1, [&] { return quit.quitClicked() || end.Due(); });
 }
 
 }  // namespace
@@ -69,10 +88,10 @@ int RunWindow(const WindowOptions& options) {
     if (!world) return 2;
     world->Service<engine::AudioSystem>().SetBackend(std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
     world->Service<engine::Haptics>().SetBackend(std::make_unique<engine::sdl::SdlHapticsBackend>());
-    world->SetInputSource(&input);
     engine::sdl::WorldRenderer renderer(window->renderer(), options.assetDir);
 
-    PlayUntilQuit(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed);
-    world->FlushPrefs();
-    return 0;
+    RunEnd end(*world);
+    ShowUntil(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed, [&] { return end.Due(); });
+    if (end.levelFailed()) ShowLoadError(world->scenes().loadFailure(), *window, input, renderer);
+    return end.Finish();
 }

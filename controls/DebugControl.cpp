@@ -57,7 +57,7 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text) {
 
 void DebugControl::OnFirstFrame() {
     maxLv = world().scenes().sceneCountInBuildSettings();
-    ApplySpeed(world().prefs().GetFloat(save_keys::kGameSpeed, kDefaultGameSpeed));
+    ApplySavedSpeed();
     GetCurrentLv();
     StartCountTime();
 }
@@ -73,7 +73,7 @@ void DebugControl::ResetMoney() {
 void DebugControl::BtnResetAll() {
     ResetMoney();
     world().prefs().DeleteAll();
-    world().prefs().Flush();
+    world().FlushPrefs();
     BtnRestart();
 }
 
@@ -81,13 +81,13 @@ void DebugControl::BtnResetAll() {
 // level comes back with the coins as saved.
 void DebugControl::BtnResetLv() {
     world().prefs().DeleteKey(save_keys::kCurrentMoney);
-    world().prefs().Flush();
+    world().FlushPrefs();
     if (DataManager::instance) DataManager::instance->LoadData();
     ReloadActiveByIndex();
 }
 
 void DebugControl::BtnResetUpgrade() {
-    world().prefs().Flush();
+    world().FlushPrefs();
     if (DataManager::instance) DataManager::instance->LoadData();
     ReloadActiveByIndex();
 }
@@ -161,9 +161,18 @@ void DebugControl::GetCurrentLv() {
     ShowLevel();
 }
 
-// A time scale below 0 has no meaning; the speed stops at 0 (a frozen game) instead.
+void DebugControl::ApplySavedSpeed() {
+    const float saved = world().prefs().GetFloat(save_keys::kGameSpeed, kDefaultGameSpeed);
+    ApplySpeed(saved);
+    if (gameSpeed != saved)
+        world().log().Warning("DebugControl: the saved \"" + std::string(save_keys::kGameSpeed) + "\" " +
+                              PlainDecimal(saved) + " is outside 0.." + PlainDecimal(kMaxSpeed) + "; playing at " +
+                              PlainDecimal(gameSpeed));
+}
+
+// A time scale below 0 has no meaning; the speed stops at 0 (a frozen game) instead. NaN reads as 0.
 void DebugControl::ApplySpeed(float speed) {
-    gameSpeed = std::max(0.0f, speed);
+    gameSpeed = speed > 0 ? std::min(speed, kMaxSpeed) : 0.0f;
     SetText(speedText, PlainDecimal(gameSpeed));
     world().time().SetTimeScale(gameSpeed);
 }

@@ -16,7 +16,9 @@ class MoneyManager;
 //
 // Contract:
 // - The game speed is saved under "gameSpeed" and applied as the time scale on every level's
-//   first frame. It never goes below 0: SpeedDown at 0 leaves it at 0.
+//   first frame. It stays within 0..kMaxSpeed: SpeedDown at 0 leaves it at 0, SpeedUp at the top
+//   leaves it there. A saved speed outside that range (or not a number) plays clamped into it,
+//   with a warning, and the save keeps it until the speed is changed.
 // - Level numbers are build index + 1, kept within 1..scene count: LevelUp wraps from the last
 //   to 1, LevelDown stops at 1. The level buttons do not change the saved level.
 // - The reset buttons flush the store. BtnResetLv keeps the coin balance as saved.
@@ -27,6 +29,8 @@ class DebugControl : public engine::Behaviour {
 
 public:
     static constexpr float kSpeedStep = 0.5f;
+    // Beyond this a frame's time ceiling (engine Time) would slow the game down instead.
+    static constexpr float kMaxSpeed = 20.0f;
 
     engine::Ref<engine::Text> TimeText;
 
@@ -85,6 +89,7 @@ private:
     void GetCurrentLv();
 
     void ApplySpeed(float speed);
+    void ApplySavedSpeed();
     void ShowLevel();
     void LoadLevelNumber();
     void ReloadActiveByIndex();

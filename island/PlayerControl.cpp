@@ -1,5 +1,7 @@
 #include "island/PlayerControl.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "core/Motion.h"
@@ -182,11 +184,24 @@ void PlayerControl::GetProductFail() {
     }
     const auto& board = customerManager->tasks;
     std::size_t position = BoardPositionOf(currentTask);
+    // Nothing a failed try does frees a slot or readies a station, so a product that found neither
+    // stays without one for the rest of the pass; on a board of 100,000 tasks of one product that is the whole walk.
+    std::vector<ProductType> noSlot;
+    const auto triedInVain = [&noSlot](const Task& task) {
+        const CustomerControl* customer = task.Customer.get();
+        return task.Tasktype == TaskType::Order && customer && customer->isOwedUnit() &&
+               std::find(noSlot.begin(), noSlot.end(), task.productType) != noSlot.end();
+    };
     for (;;) {
         currentTask->isTaken = false;
         std::size_t next = position == kNotOnBoard ? 0 : position + 1;
-        while (next < board.size() && board[next]->isTaken) ++next;
+        std::size_t skipped = kNotOnBoard;
+        for (; next < board.size() && (board[next]->isTaken || triedInVain(*board[next])); ++next)
+            if (!board[next]->isTaken) skipped = next;
         if (next >= board.size()) {
+            // As if the skipped tasks had been tried: the last one tried is the one given back last.
+            if (skipped != kNotOnBoard) Claim(board[skipped]);
+            currentTask->isTaken = false;
             currentProductionPoint = nullptr;
             playerStatus = PlayerStatus::Idle;
             return;
@@ -201,6 +216,7 @@ void PlayerControl::GetProductFail() {
             return;
         }
         if (TryClaimSlot()) return;
+        noSlot.push_back(currentTask->productType);
         position = next;
     }
 }

@@ -34,7 +34,9 @@ class WaitPoint;
 //   stack, so two workers never share a task or a slot.
 // - A task that cannot be served (no ready station, no free ready slot) is given back, and the
 //   unclaimed tasks after it are tried in board order in the same step, without recursion, so a
-//   board of any length is walked in one flat pass.
+//   board of any length is walked in one flat pass. Within that pass a product whose station had
+//   no free slot has none for its later tasks either: they are given back without looking again
+//   (a task whose customer is no longer owed is still abandoned when the pass reaches it).
 // - A worker whose customer is gone (destroyed) or no longer owed a unit (served in full and
 //   leaving) drops what it carries, releases a slot it has not started, removes the task from the
 //   board and goes idle; it never hands a unit to such a customer, so nothing is paid twice and

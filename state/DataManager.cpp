@@ -135,7 +135,7 @@ void DataManager::Save() {
     prefs.SetInt(save_keys::kVibration, m_isVibrationOff ? 1 : 0);
     prefs.SetString(save_keys::kCurrentCoin, std::to_string(currentCoin));
     prefs.SetInt(save_keys::kCurrentGem, currentGem);
-    prefs.Flush();
+    world().FlushPrefs();
 }
 
 void DataManager::SaveCoin(std::int64_t coin) {
@@ -164,7 +164,7 @@ void DataManager::SaveLastScene() { world().prefs().SetInt(save_keys::kBuildLvIn
 
 void DataManager::SetLevelPassed(int levelIndex) {
     world().prefs().SetInt(std::string(save_keys::kPassedLevelPrefix) + std::to_string(levelIndex), 1);
-    world().prefs().Flush();
+    world().FlushPrefs();
 }
 
 bool DataManager::GetLevelPassed(int levelIndex) {
@@ -200,7 +200,7 @@ void DataManager::CollectReward() {
     WriteDate(save_keys::kDateInitialized, world().clock().Now());
     const int collected = world().prefs().GetInt(save_keys::kCollectedDay, 0);
     world().prefs().SetInt(save_keys::kCollectedDay, collected == INT_MAX ? collected : collected + 1);
-    world().prefs().Flush();
+    world().FlushPrefs();
 }
 
 std::chrono::seconds DataManager::RemainOfDay(std::string_view key) {
@@ -208,7 +208,7 @@ std::chrono::seconds DataManager::RemainOfDay(std::string_view key) {
     std::optional<engine::DateTime> stored = ReadDate(key);
     if (!stored) {
         WriteDate(key, now);
-        world().prefs().Flush();
+        world().FlushPrefs();
         stored = now;
     }
     startDate = *stored;

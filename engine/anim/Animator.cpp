@@ -99,7 +99,9 @@ void Animator::OnCreate() {
 
 void Animator::OnEnable() {
     world().Service<AnimationSystem>().Add(*this);
+    ResolveTransitions();
     current_.clear();
+    currentIndex_ = kNoIndex;
     const AnimatorState* start = FindState(defaultState);
     if (!start && !states.empty()) start = &states.front();
     if (start) Enter(*start);
@@ -118,15 +120,27 @@ void Animator::Tick(const Time& time) {
     if (!TryTransitions(true)) TryTransitions(false);
 }
 
+void Animator::ResolveTransitions() {
+    transitionStates_.clear();
+    const auto indexOf = [this](const std::string& name) {
+        const AnimatorState* state = FindState(name);
+        return state ? static_cast<std::size_t>(state - states.data()) : kNoIndex;
+    };
+    for (const AnimatorTransition& t : transitions)
+        transitionStates_.push_back({t.from == kAnyState ? kAnyIndex : indexOf(t.from), indexOf(t.to)});
+}
+
 bool Animator::TryTransitions(bool fromAny) {
-    for (const AnimatorTransition& t : transitions) {
-        if (fromAny ? t.from != kAnyState : t.from != current_) continue;
-        if (fromAny && t.to == current_ && t.trigger.empty()) continue;
+    if (!fromAny && currentIndex_ >= states.size()) return false;
+    const std::size_t from = fromAny ? kAnyIndex : currentIndex_;
+    for (std::size_t i = 0; i < transitions.size() && i < transitionStates_.size(); ++i) {
+        const AnimatorTransition& t = transitions[i];
+        const TransitionStates where = transitionStates_[i];
+        if (where.from != from || where.to == kNoIndex) continue;
+        if (fromAny && where.to == currentIndex_ && t.trigger.empty()) continue;
         if (!Holds(t)) continue;
-        const AnimatorState* target = FindState(t.to);
-        if (!target) continue;
         if (!t.trigger.empty()) setTriggers_.erase(setTriggers_.find(t.trigger));
-        Enter(*target);
+        Enter(states[where.to]);
         return true;
     }
     return false;
@@ -144,15 +158,16 @@ void Animator::Enter(const AnimatorState& state) {
     currentIndex_ = static_cast<std::size_t>(&state - states.data());
     stateTime_ = 0;
     transitionsDue_ = true;
-    exitTimeFromCurrent_ = std::any_of(transitions.begin(), transitions.end(), [this](const AnimatorTransition& t) {
-        return t.hasExitTime && (t.from == kAnyState || t.from == current_);
-    });
+    exitTimeFromCurrent_ = false;
+    for (std::size_t i = 0; i < transitions.size() && i < transitionStates_.size(); ++i)
+        if (transitions[i].hasExitTime &&
+            (transitionStates_[i].from == kAnyIndex || transitionStates_[i].from == currentIndex_))
+            exitTimeFromCurrent_ = true;
 }
 
-// The state entered last, found by its place in `states` (checked by name, should the list change).
+// The state entered last, by its place in `states`, taken when it was entered.
 const AnimatorState* Animator::CurrentState() const {
-    if (currentIndex_ < states.size() && states[currentIndex_].name == current_) return &states[currentIndex_];
-    return FindState(current_);
+    return currentIndex_ < states.size() ? &states[currentIndex_] : nullptr;
 }
 
 const AnimatorState* Animator::FindState(std::string_view name) const {

@@ -100,11 +100,22 @@ private:
     bool Holds(const AnimatorTransition& transition) const;
     bool TryTransitions(bool fromAny);
     void Enter(const AnimatorState& state);
+    void ResolveTransitions();
     bool Declared(const std::vector<std::string>& names, std::string_view name, const char* kind) const;
     void Warn(std::string_view what) const;
 
+    // Each transition's states as places in `states`, looked up on enable so that a frame compares
+    // no names: kAnyIndex for "Any", kNoIndex for a name that is not a state.
+    static constexpr std::size_t kAnyIndex = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNoIndex = static_cast<std::size_t>(-2);
+    struct TransitionStates {
+        std::size_t from;
+        std::size_t to;
+    };
+    std::vector<TransitionStates> transitionStates_;
+
     std::string current_;
-    std::size_t currentIndex_ = 0;  // where current_ sits in `states`
+    std::size_t currentIndex_ = kNoIndex;  // where current_ sits in `states`
     double stateTime_ = 0;
     std::set<std::string, std::less<>> setTriggers_;
     std::map<std::string, bool, std::less<>> boolValues_;

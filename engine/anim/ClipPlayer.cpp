@@ -23,30 +23,28 @@ ENGINE_REFLECT(ClipPlayer) {
 
 namespace {
 
-glm::vec3 ReadProperty(GameObject& target, TrackProperty property) {
+// A UI element's place is its anchored position; its Transform plays no part in layout.
+glm::vec3 ReadProperty(const GameObject& target, const RectTransform* rect, const AlphaTarget* alpha,
+                       TrackProperty property) {
     switch (property) {
         case TrackProperty::LocalScale: return target.transform().localScale();
         case TrackProperty::LocalPosition:
-            // A UI element's place is its anchored position; its Transform plays no part in layout.
-            if (const auto* rect = target.GetComponent<RectTransform>()) return glm::vec3(rect->anchoredPosition, 0.0f);
-            return target.transform().localPosition();
-        case TrackProperty::Alpha: {
-            const AlphaTarget* alpha = target.GetComponent<AlphaTarget>();
-            return glm::vec3(alpha ? alpha->alpha() : 1.0f);
-        }
+            return rect ? glm::vec3(rect->anchoredPosition, 0.0f) : target.transform().localPosition();
+        case TrackProperty::Alpha: return glm::vec3(alpha ? alpha->alpha() : 1.0f);
     }
     return glm::vec3(0.0f);
 }
 
-void WriteProperty(GameObject& target, TrackProperty property, glm::vec3 value) {
+void WriteProperty(GameObject& target, RectTransform* rect, AlphaTarget* alpha, TrackProperty property,
+                   glm::vec3 value) {
     switch (property) {
         case TrackProperty::LocalScale: target.transform().SetLocalScale(value); break;
         case TrackProperty::LocalPosition:
-            if (auto* rect = target.GetComponent<RectTransform>()) rect->anchoredPosition = glm::vec2(value);
+            if (rect) rect->anchoredPosition = glm::vec2(value);
             else target.transform().SetLocalPosition(value);
             break;
         case TrackProperty::Alpha:
-            if (AlphaTarget* alpha = target.GetComponent<AlphaTarget>()) alpha->SetAlpha(value.x);
+            if (alpha) alpha->SetAlpha(value.x);
             break;
     }
 }
@@ -138,7 +136,9 @@ void ClipPlayer::Bind(const AnimationClip& clip) {
             Warn(where + ": " + target->gameObject().path() + " has nothing with an alpha");
         } else {
             GameObject& object = target->gameObject();
-            bindings_.push_back({i, Ref<GameObject>(object), ReadProperty(object, track.property)});
+            auto* rect = object.GetComponent<RectTransform>();
+            auto* alpha = object.GetComponent<AlphaTarget>();
+            bindings_.push_back({i, Ref<GameObject>(object), rect, alpha, ReadProperty(object, rect, alpha, track.property)});
         }
     }
 }
@@ -170,7 +170,8 @@ void ClipPlayer::ApplyPose() {
         if (!target || binding.track >= clip.tracks.size()) continue;
         const AnimTrack& track = clip.tracks[binding.track];
         const glm::vec3 value = track.Sample(static_cast<float>(at));
-        WriteProperty(*target, track.property, weight < 1.0f ? glm::mix(binding.from, value, weight) : value);
+        WriteProperty(*target, binding.rect, binding.alpha, track.property,
+                      weight < 1.0f ? glm::mix(binding.from, value, weight) : value);
     }
     if (ends) Stop();
 }

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class AlphaTarget;
+class RectTransform;
 class Time;
 
 // Plays named keyframe clips on its object and the objects below it (button taps, counter bumps,
@@ -61,9 +63,13 @@ private:
     friend class AnimationSystem;
 
     // One track of the playing clip, bound to its target; `from` is the pose a fade starts at.
+    // The target's layout and alpha components are found once, when the clip starts: components
+    // live as long as their object, which `target` watches.
     struct Binding {
         std::size_t track = 0;
         Ref<GameObject> target;
+        RectTransform* rect = nullptr;
+        AlphaTarget* alpha = nullptr;
         glm::vec3 from{0.0f};
     };
 

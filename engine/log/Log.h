@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,8 @@ enum class LogLevel { Info, Warning, Error };
 
 // The engine log: plain lines to standard error, and a buffer that tests read back.
 // Game code writes through it ("LevelCompleted"), the engine reports warnings and faults on it.
+// Writing and Contains may be called from any thread (the save's writer thread logs too); lines()
+// is for tests, read once the threads that log are quiet.
 class Log {
 public:
     struct Line {
@@ -24,14 +27,19 @@ public:
 
     // Standard error is on by default; tests that check for noise-free runs may silence it.
     void SetEchoToStderr(bool echo) { echo_ = echo; }
+    bool echoesToStderr() const { return echo_; }
 
     const std::vector<Line>& lines() const { return lines_; }
     bool Contains(std::string_view fragment) const;
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
 
 private:
     std::vector<Line> lines_;
     bool echo_ = true;
+    mutable std::mutex mutex_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ constexpr double kGimbalCos = 1e-6;
 constexpr double kPrincipalCos = 1e-3;
 
 float WrapDegrees(double degrees) {
+    if (degrees >= 0.0 && degrees < 360.0) return static_cast<float>(degrees) >= 360.0f ? 0.0f : static_cast<float>(degrees);
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped < 0.0) wrapped += 360.0;
     const auto result = static_cast<float>(wrapped);
@@ -22,12 +23,15 @@ float WrapDegrees(double degrees) {
 
 }  // namespace
 
+// Ry * Rx * Rz multiplied out on the half angles, in float: it runs for every rotation set by
+// angles, each frame for spinning decorations.
 glm::quat EulerToRotation(glm::vec3 degrees) {
-    const glm::dvec3 r = glm::radians(glm::dvec3(degrees));
-    const glm::dquat yaw = glm::angleAxis(r.y, glm::dvec3(0, 1, 0));
-    const glm::dquat pitch = glm::angleAxis(r.x, glm::dvec3(1, 0, 0));
-    const glm::dquat roll = glm::angleAxis(r.z, glm::dvec3(0, 0, 1));
-    return glm::quat(glm::normalize(yaw * pitch * roll));
+    const glm::vec3 half = glm::radians(degrees) * 0.5f;
+    const float cx = std::cos(half.x), sx = std::sin(half.x);
+    const float cy = std::cos(half.y), sy = std::sin(half.y);
+    const float cz = std::cos(half.z), sz = std::sin(half.z);
+    return glm::quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
+                     cx * cy * sz - sx * sy * cz);
 }
 
 // Inverse of EulerToRotation. In M = Ry * Rx * Rz:

@@ -71,8 +71,12 @@ glm::vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
+// Local rotations are unit quaternions, so the chain is normalised once, at the end.
 glm::quat Transform::rotation() const {
-    return parent_ ? NormalisedOrIdentity(parent_->rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    glm::quat q = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    return NormalisedOrIdentity(q);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -85,7 +89,8 @@ void Transform::SetPosition(glm::vec3 world) {
 
 void Transform::SetRotation(glm::quat world) {
     const glm::quat q = NormalisedOrIdentity(world);
-    localRotation_ = parent_ ? NormalisedOrIdentity(glm::inverse(parent_->rotation()) * q) : q;
+    // The inverse of a unit rotation is its conjugate.
+    localRotation_ = parent_ ? NormalisedOrIdentity(glm::conjugate(parent_->rotation()) * q) : q;
 }
 
 glm::vec3 Transform::eulerAngles() const { return RotationToEuler(rotation()); }

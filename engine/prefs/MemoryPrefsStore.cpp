@@ -8,14 +8,13 @@ MemoryPrefsStore::MemoryPrefsStore(Log& log, Values stored) : PrefsStore(log), s
     for (const auto& [key, value] : stored_) LoadStoredValue(key, value);
 }
 
-bool MemoryPrefsStore::WriteChanges(const Changes& changes) {
+std::string MemoryPrefsStore::WriteChanges(const Changes& changes) {
     if (failNextFlush_) {
         failNextFlush_ = false;
-        log().Warning("prefs: the memory store failed this flush on request");
-        return false;
+        return "the memory store failed this flush on request";
     }
     changes.ApplyTo(stored_);
-    return true;
+    return {};
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ public:
     bool persistent() const override { return false; }
 
 protected:
-    bool WriteChanges(const Changes& changes) override;
+    std::string WriteChanges(const Changes& changes) override;
 
 private:
     Values stored_;

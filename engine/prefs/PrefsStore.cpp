@@ -65,15 +65,99 @@ void PrefsStore::DeleteAll() {
     unflushed_.deleteAllFirst = true;
 }
 
-bool PrefsStore::Flush() {
-    if (unflushed_.empty()) return true;
-    if (!WriteChanges(unflushed_)) {
-        log_.Warning("prefs: flush failed; " + std::to_string(unflushed_.size()) +
-                     " change(s) stay unflushed and the next flush retries them");
-        return false;
+namespace {
+// `later` applied after `first`, as one batch.
+void Then(PrefsStore::Changes& first, PrefsStore::Changes&& later) {
+    if (later.deleteAllFirst) {
+        first = std::move(later);
+        return;
     }
+    for (auto& [key, value] : later.entries) first.entries.insert_or_assign(key, std::move(value));
+}
+}  // namespace
+
+PrefsStore::~PrefsStore() { StopWriterThread(); }
+
+bool PrefsStore::HandOver() {
+    if (unflushed_.empty() && !failing_ && !flushAsked_) return false;
+    Then(handedOver_, std::move(unflushed_));
     unflushed_ = Changes{};
+    flushAsked_ = true;
+    busy_ = true;
     return true;
+}
+
+bool PrefsStore::Flush() {
+    std::unique_lock lock(mutex_);
+    const bool handed = HandOver();
+    if (!writer_.joinable()) {
+        if (handed) WriteHandedOver(lock);
+    } else {
+        if (handed) handedOverOrStopping_.notify_one();
+        idle_.wait(lock, [this] { return !flushAsked_ && !writing_; });
+    }
+    return !failing_;
+}
+
+void PrefsStore::FlushInBackground() {
+    std::unique_lock lock(mutex_);
+    if (!HandOver()) return;
+    if (writer_.joinable())
+        handedOverOrStopping_.notify_one();
+    else
+        WriteHandedOver(lock);
+}
+
+bool PrefsStore::HasUnflushedChanges() const { return !unflushed_.empty() || busy_; }
+
+void PrefsStore::WriteHandedOver(std::unique_lock<std::mutex>& lock) {
+    Changes batch = std::move(failed_);
+    failed_ = Changes{};
+    Then(batch, std::move(handedOver_));
+    handedOver_ = Changes{};
+    flushAsked_ = false;
+    writing_ = true;
+    lock.unlock();
+    const std::string error = batch.empty() ? std::string() : WriteChanges(batch);
+    lock.lock();
+    writing_ = false;
+    if (error.empty()) {
+        if (failing_) log_.Info("prefs: a flush landed again; progress is being saved");
+        failing_ = false;
+    } else {
+        // One warning for a run of failures: a disk that stays broken would repeat it every autosave.
+        if (!failing_)
+            log_.Warning("prefs: flush failed (" + error + "); " + std::to_string(batch.size()) +
+                         " change(s) stay unflushed and the next flush retries them. Until one lands, progress "
+                         "is not saved: the game plays on from memory");
+        failing_ = true;
+        failed_ = std::move(batch);
+    }
+    busy_ = flushAsked_ || failing_;
+    idle_.notify_all();
+}
+
+void PrefsStore::StartWriterThread() {
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void PrefsStore::StopWriterThread() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    handedOverOrStopping_.notify_one();
+    writer_.join();
+}
+
+void PrefsStore::WriterLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        handedOverOrStopping_.wait(lock, [this] { return flushAsked_ || stopping_; });
+        if (!flushAsked_) return;
+        WriteHandedOver(lock);
+    }
 }
 
 void PrefsStore::LoadStoredValue(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <variant>
 
 namespace engine {
@@ -17,7 +21,15 @@ class Log;
 // straight away. Changes reach the backend only on Flush(), which hands every unflushed change
 // (sets, deletes, a delete-all) to the backend as one batch that it writes in one transaction.
 // A failed flush leaves the working copy as it is and keeps the batch, so the next Flush retries
-// it; a warning names the failure.
+// it (before any later changes, which stay in order behind it). The first failure of a run of
+// them logs one warning that progress is not being saved; the game plays on from memory, and
+// when a later flush lands an info line says that saving works again.
+//
+// A backend whose writes wait on a disk starts a writer thread (StartWriterThread): then
+// FlushInBackground hands the changes to that thread and returns at once, and batches land in
+// the order they were handed over, each as one transaction. Flush hands over too and waits until
+// everything handed over has landed or failed. Without a writer thread both write at once.
+// Reading and writing values stay on the game's thread; only WriteChanges runs on the writer.
 //
 // A key holds exactly one type. Reading it as another type, or reading a missing key, returns the
 // caller's default; setting it with another type replaces the old value. NaN and infinite floats
@@ -43,7 +55,7 @@ public:
 
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
-    virtual ~PrefsStore() = default;
+    virtual ~PrefsStore();
 
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);
@@ -57,9 +69,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every unflushed change in one transaction; true when they all landed (or none waited).
+    // Writes every unflushed change in one transaction and waits for it; true when they all landed
+    // (or none waited).
     bool Flush();
-    bool HasUnflushedChanges() const { return !unflushed_.empty(); }
+    // Hands every unflushed change to the writer thread and returns without waiting.
+    void FlushInBackground();
+    // Changes not yet known to be written: unflushed, handed over and not yet landed, or failed.
+    bool HasUnflushedChanges() const;
 
     // Whether flushed values outlive the process (false for the memory store and for a file store
     // that could not use its folder).
@@ -70,8 +86,16 @@ public:
 protected:
     explicit PrefsStore(Log& log) : log_(log) {}
 
-    // Writes the batch in one transaction; on failure rolls it back, logs why and returns false.
-    virtual bool WriteChanges(const Changes& changes) = 0;
+    // Writes the batch in one transaction; on failure rolls it back and returns why (empty: it
+    // landed). Runs on the writer thread once one is started.
+    virtual std::string WriteChanges(const Changes& changes) = 0;
+
+    // From now on WriteChanges runs on a thread of the store's own (call once, when open).
+    void StartWriterThread();
+    // Lets every batch already handed over land, then ends the writer thread. A backend calls it
+    // first in its destructor, before it tears down what WriteChanges uses. Unflushed changes
+    // stay unwritten: tearing a store down adds no flush.
+    void StopWriterThread();
 
     // Fills the working copy from what the backend already holds; not an unflushed change.
     void LoadStoredValue(std::string key, Value value);
@@ -82,10 +106,29 @@ private:
     void Set(std::string_view key, Value value);
     template <typename T>
     const T* Find(std::string_view key) const;
+    bool HandOver();
+    void WriterLoop();
+    // One attempt at the failed batch and everything handed after it; mutex_ is held on entry and exit.
+    void WriteHandedOver(std::unique_lock<std::mutex>& lock);
 
     Log& log_;
     Values values_;
-    Changes unflushed_;
+    Changes unflushed_;  // the game's thread only
+
+    // Shared with the writer thread, under mutex_.
+    mutable std::mutex mutex_;
+    std::condition_variable handedOverOrStopping_;
+    std::condition_variable idle_;
+    Changes handedOver_;
+    bool flushAsked_ = false;  // also with nothing handed over, to retry a failed batch
+    Changes failed_;           // written again before anything handed over later
+    bool failing_ = false;     // the last attempt failed
+    bool writing_ = false;
+    bool stopping_ = false;
+    // flushAsked_ || writing_ || failing_, for HasUnflushedChanges, which the world asks every
+    // frame, to read without taking the lock.
+    std::atomic<bool> busy_{false};
+    std::thread writer_;
 };
 
 }  // namespace engine

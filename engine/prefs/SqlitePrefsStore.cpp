@@ -134,12 +134,32 @@ fs::path FreeAsideName(const fs::path& dir) {
 
 }  // namespace
 
+// How a connection opens the file. A folder or disk that cannot be written still lets the player's
+// progress be read: read-only, and where even the WAL index cannot be made, as an immutable file.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// A file: URI for `file`, so that its name can carry immutable=1.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // One open connection with its prepared statements. Until Validate() has passed, closing it
 // leaves the file exactly as found (no checkpoint on close).
 class SqlitePrefsStore::Database {
 public:
-    Outcome Open(const fs::path& file, const std::string& vfsName);
-    Outcome Validate();
+    Outcome Open(const fs::path& file, const std::string& vfsName, Access access);
+    // Checks the file; a writable connection also gets its journal, table and statements set up.
+    Outcome Validate(bool writable);
     Outcome ReadAll(PrefsStore::Values& values, std::vector<std::string>& skippedKeys);
     std::string Write(const Changes& changes);
     bool readOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
@@ -160,10 +180,13 @@ private:
     bool wal_ = false;
 };
 
-Outcome SqlitePrefsStore::Database::Open(const fs::path& file, const std::string& vfsName) {
+Outcome SqlitePrefsStore::Database::Open(const fs::path& file, const std::string& vfsName, Access access) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             vfsName.empty() ? nullptr : vfsName.c_str());
+    const std::string name = access == Access::Immutable ? ImmutableUri(file) : file.string();
+    const int flags = access == Access::ReadWrite  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                   : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, vfsName.empty() ? nullptr : vfsName.c_str());
     db_.reset(raw);
     if (rc != SQLITE_OK) return Failure(raw, rc, "cannot open it");
     sqlite3_extended_result_codes(raw, 1);
@@ -179,7 +202,7 @@ Outcome SqlitePrefsStore::Database::Prepare(const char* sql, StatementHandle& st
     return {};
 }
 
-Outcome SqlitePrefsStore::Database::Validate() {
+Outcome SqlitePrefsStore::Database::Validate(bool writable) {
     StatementHandle check;
     if (Outcome outcome = Prepare("PRAGMA quick_check", check); outcome.verdict != Verdict::Ready) return outcome;
     int rc = sqlite3_step(check.get());
@@ -190,6 +213,7 @@ Outcome SqlitePrefsStore::Database::Validate() {
 
     bool fresh = false;
     if (Outcome outcome = CheckSchema(fresh); outcome.verdict != Verdict::Ready) return outcome;
+    if (!writable) return fresh ? Outcome{Verdict::Unusable, "it holds no table to read"} : Outcome{};
     if (Outcome outcome = Configure(fresh); outcome.verdict != Verdict::Ready) return outcome;
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     for (auto [sql, statement] : {std::pair{"INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3, ?4, ?5)", &upsert_},
@@ -302,7 +326,7 @@ std::string SqlitePrefsStore::Database::Run(sqlite3_stmt* statement, std::string
 
 SqlitePrefsStore::SqlitePrefsStore(Log& log, fs::path file) : PrefsStore(log), file_(std::move(file)) {}
 
-SqlitePrefsStore::~SqlitePrefsStore() = default;
+SqlitePrefsStore::~SqlitePrefsStore() { StopWriterThread(); }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& saveDir, Log& log, std::string_view vfsName) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(log, saveDir / kFileName));
@@ -314,10 +338,17 @@ bool SqlitePrefsStore::persistent() const { return database_ != nullptr; }
 
 void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsName) {
     if (!EnsureFolder(saveDir)) return;
-    const auto attempt = [&](Values& values, std::vector<std::string>& skipped) {
+    lock_ = SaveFolderLock::Take(saveDir);
+    if (!lock_) {
+        heldElsewhere_ = true;
+        log().Error("prefs: " + SaveFolderLock::HeldElsewhere(saveDir).value_or("another game holds the save folder " + saveDir.string()) +
+                    "; nothing was read from it and nothing will be saved to it");
+        return;
+    }
+    const auto attempt = [&](Values& values, std::vector<std::string>& skipped, Access access = Access::ReadWrite) {
         database_ = std::make_unique<Database>();
-        Outcome outcome = database_->Open(file_, vfsName);
-        if (outcome.verdict == Verdict::Ready) outcome = database_->Validate();
+        Outcome outcome = database_->Open(file_, vfsName, access);
+        if (outcome.verdict == Verdict::Ready) outcome = database_->Validate(access == Access::ReadWrite);
         if (outcome.verdict == Verdict::Ready) outcome = database_->ReadAll(values, skipped);
         if (outcome.verdict != Verdict::Ready) database_.reset();
         return outcome;
@@ -331,6 +362,15 @@ void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsNa
         skipped.clear();
         outcome = attempt(values, skipped);
     }
+    // The save may be fine on a disk or folder that cannot be written: play the player's progress.
+    std::string readOnlyReason;
+    for (Access access : {Access::ReadOnly, Access::Immutable}) {
+        if (outcome.verdict != Verdict::Unusable || !Exists(file_)) break;
+        readOnlyReason = outcome.reason;
+        values.clear();
+        skipped.clear();
+        if (Outcome readOnly = attempt(values, skipped, access); readOnly.verdict == Verdict::Ready) outcome = readOnly;
+    }
     if (outcome.verdict != Verdict::Ready) {
         log().Error("prefs: cannot use " + file_.string() + " (" + outcome.reason +
                     "); preferences are kept in memory only and will not be saved this session");
@@ -340,9 +380,13 @@ void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsNa
         log().Warning("prefs: " + file_.string() + ": skipped key \"" + key + "\", its row holds no readable value of its type");
     for (auto& [key, value] : values) LoadStoredValue(key, std::move(value));
     if (database_->readOnly()) {
-        log().Error("prefs: " + file_.string() + " is read-only; its values are loaded but changes will not be saved this session");
+        log().Warning("prefs: " + file_.string() + " can be read but not written" +
+                      (readOnlyReason.empty() ? std::string(" (read-only)") : " (" + readOnlyReason + ")") +
+                      "; your progress is loaded and plays on, but nothing will be saved this session");
         database_.reset();
+        return;
     }
+    StartWriterThread();
 }
 
 bool SqlitePrefsStore::EnsureFolder(const fs::path& saveDir) {
@@ -374,13 +418,11 @@ bool SqlitePrefsStore::MoveAsideBadFile(const std::string& reason) {
     return true;
 }
 
-bool SqlitePrefsStore::WriteChanges(const Changes& changes) {
-    if (!database_) return true;  // in memory only: opening already said that nothing is saved
-    if (std::string error = database_->Write(changes); !error.empty()) {
-        log().Warning("prefs: could not write " + file_.string() + ": " + error + "; the transaction was rolled back");
-        return false;
-    }
-    return true;
+std::string SqlitePrefsStore::WriteChanges(const Changes& changes) {
+    if (!database_) return {};  // in memory only: opening already said that nothing is saved
+    if (std::string error = database_->Write(changes); !error.empty())
+        return "could not write " + file_.string() + ": " + error + "; the transaction was rolled back";
+    return {};
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/SaveFolderLock.h"
 
 namespace engine {
 
@@ -22,9 +23,17 @@ namespace engine {
 //   -wal/-shm/-journal companions, a warning names both paths, and the store starts empty in a new
 //   file. The bad file is never written to, overwritten or deleted. A single row that cannot be read
 //   as its type is skipped with a warning and left in the file.
-// - A folder that cannot be created or written, a file that cannot be opened, locked or read-only:
-//   an error says so and the store keeps preferences in memory only (persistent() is false);
-//   whatever could be read stays readable, and Flush then succeeds without writing anything.
+// - A file that can be read but not written (a read-only file, folder or disk): it is opened
+//   read-only (as an immutable file when even its WAL index cannot be made), the player's values
+//   are loaded, one warning says that nothing will be saved this session, and the store keeps
+//   changes in memory only (persistent() is false); Flush then succeeds without writing anything.
+// - A folder that cannot be created, a file that cannot be opened at all: an error says so and
+//   the store starts empty, in memory only.
+// - One game per folder: opening takes the folder's SaveFolderLock. When another process holds it
+//   the store reads nothing, keeps preferences in memory only, says which process holds the
+//   folder, and heldElsewhere() is true: a game refuses to start on it, a tool refuses to write.
+// - Flushes run on a writer thread of the store's own (see PrefsStore), so a frame never waits
+//   on the disk; Flush still waits, for quitting and tools.
 // - The destructor does not flush. The app calls Flush on a normal quit; a crash-consistency test
 //   must decide exactly which flushes reach the file, so tearing a store down must not add one.
 // - vfsName picks a registered SQLite VFS (empty: the default), so a test can inject write
@@ -38,10 +47,11 @@ public:
     ~SqlitePrefsStore() override;
 
     bool persistent() const override;
+    bool heldElsewhere() const { return heldElsewhere_; }
     const std::filesystem::path& file() const { return file_; }
 
 protected:
-    bool WriteChanges(const Changes& changes) override;
+    std::string WriteChanges(const Changes& changes) override;
 
 private:
     class Database;
@@ -52,7 +62,9 @@ private:
     bool MoveAsideBadFile(const std::string& reason);
 
     std::filesystem::path file_;
-    std::unique_ptr<Database> database_;
+    std::shared_ptr<SaveFolderLock> lock_;
+    bool heldElsewhere_ = false;
+    std::unique_ptr<Database> database_;  // after the lock: closed before the lock goes
 };
 
 }  // namespace engine

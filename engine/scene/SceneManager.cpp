@@ -17,8 +17,8 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-        world_.log().Error("LoadScene: no scene has build index " + std::to_string(buildIndex) + " (the build has " +
-                           std::to_string(sceneCountInBuildSettings()) + ")");
+        Fail({"LoadScene: no scene has build index " + std::to_string(buildIndex) + " (the build has " +
+              std::to_string(sceneCountInBuildSettings()) + ")"});
         return;
     }
     LoadScene(buildList_[static_cast<std::size_t>(buildIndex)]);
@@ -57,7 +57,7 @@ void SceneManager::ApplyPending() {
     for (auto& load : asyncLoads_) {
         if (!load->data_ && !load->failed_) {
             SceneReadResult read = ReadScene(world_.settings().assetDir, load->name_);
-            for (const std::string& p : read.problems) world_.log().Error(p);
+            if (!read.data) Fail(read.problems);
             load->data_ = read.data;
             load->failed_ = !read.data;
             load->done_ = load->failed_;
@@ -77,7 +77,15 @@ void SceneManager::ApplyPending() {
     }
     if (pendingName_.empty()) return;
     std::string name = std::exchange(pendingName_, {});
-    for (const std::string& p : LoadNow(name)) world_.log().Error(p);
+    if (std::vector<std::string> problems = LoadNow(name); !problems.empty()) Fail(problems);
+}
+
+void SceneManager::Fail(const std::vector<std::string>& problems) {
+    loadFailure_.clear();
+    for (const std::string& p : problems) {
+        world_.log().Error(p);
+        loadFailure_ += (loadFailure_.empty() ? "" : "\n") + p;
+    }
 }
 
 }  // namespace engine

@@ -33,7 +33,8 @@ private:
 // the active scene at the end of that frame: every object not kept across loads is destroyed, the
 // saved values are flushed, and the new scene's objects get their OnCreate/OnEnable wave; their
 // OnFirstFrame wave opens the next frame. A scene that fails to load leaves the active scene as it
-// was, and the reasons are logged.
+// was, and the reasons are logged and kept in loadFailure(): the game cannot go on to the level it
+// asked for, so whoever runs the world ends the run there (the world stops autosaving then).
 class SceneManager {
 public:
     explicit SceneManager(World& world);
@@ -61,8 +62,13 @@ public:
     // End of the frame (the world calls it): a requested load takes place.
     void ApplyPending();
 
+    // Why the last requested load (by index, by name or in the background) failed, one problem a
+    // line; empty while every load has succeeded.
+    const std::string& loadFailure() const { return loadFailure_; }
+
 private:
     void Activate(const std::string& name, const SceneData& data);
+    void Fail(const std::vector<std::string>& problems);
 
     World& world_;
     std::vector<std::string> buildList_;
@@ -71,6 +77,7 @@ private:
     int loadCount_ = 0;
     std::string pendingName_;
     std::string launchScene_;
+    std::string loadFailure_;
     std::vector<std::shared_ptr<AsyncSceneLoad>> asyncLoads_;
 };
 

@@ -137,10 +137,12 @@ void Lifecycle::RunList(std::vector<Behaviour*>& list, bool& sorted, std::string
         sorted = true;
     }
     // By index, to the length at the start: behaviours added meanwhile have not had their first frame.
+    // Between hooks, "OnEnable ran and OnDisable has not since" is exactly isActiveAndEnabled(), and
+    // it reads from the behaviour alone, not from its object as well.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
-        if (b->firstFrameDone_ && b->isActiveAndEnabled()) world_.CallGuarded(*b, hook, [&] { (b->*fn)(); });
+        if (b->firstFrameDone_ && b->enableCalled_) world_.CallGuarded(*b, hook, [&] { (b->*fn)(); });
     }
 }
 

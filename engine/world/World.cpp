@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 // Unflushed saved values reach the disk at the latest this long after they were written.
 constexpr double kAutosaveSeconds = 2.0;
+// With the scaled delta capped (Time) and the default step this is never reached; it bounds a
+// frame whose fixed step was set very small. Time past it is dropped, not carried to later frames.
+constexpr int kMaxPhysicsStepsPerFrame = 64;
 }  // namespace
 
 World::World(WorldSettings settings)
@@ -156,7 +159,11 @@ void World::Step(double realDelta) {
 
     physicsAccumulator_ += scaledDelta;
     const double step = time_.fixedStep();
-    while (Time::Due(physicsAccumulator_, step)) {
+    for (int steps = 0; Time::Due(physicsAccumulator_, step); ++steps) {
+        if (steps == kMaxPhysicsStepsPerFrame || stopRequested()) {
+            physicsAccumulator_ = 0;
+            break;
+        }
         physicsAccumulator_ -= step;
         lifecycle_.RunPhysicsStep();
         scheduler_.ResumePhysicsStep();
@@ -182,7 +189,8 @@ void World::Step(double realDelta) {
 
     ProcessDestroys();
     scenes_->ApplyPending();
-    AutosavePrefs();
+    // After a failed level load the game cannot go on; what it holds in memory stays off the disk.
+    if (scenes_->loadFailure().empty()) AutosavePrefs();
 }
 
 void World::Advance(double seconds) {
@@ -238,7 +246,7 @@ double World::profiledSeconds() const { return ProfileClock::Seconds(profiledTic
 
 void World::FlushPrefs() {
     const auto start = std::chrono::steady_clock::now();
-    prefs_->Flush();
+    prefs_->FlushInBackground();
     prefsFlushSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     lastFlushRealTime_ = time_.realtimeSinceStartup();
 }

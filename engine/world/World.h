@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -75,7 +76,8 @@ public:
         profiled_ = &Service<S>();
     }
     double profiledSeconds() const;
-    // The wall time spent writing the saved game to its store: disk time, apart from the game's work.
+    // The wall time the frames spent on saving: handing the saved game to its store's writer
+    // (a store without a writer thread writes then and there).
     double prefsFlushSeconds() const { return prefsFlushSeconds_; }
 
     // Objects.
@@ -102,6 +104,10 @@ public:
 
     // One frame of `realDelta` seconds.
     void Step(double realDelta);
+    // Asks the run to end (safe from a signal handler): the frame under way skips its remaining
+    // physics steps, and the loop that steps the world stops after it.
+    void RequestStop() { stopRequested_ = true; }
+    bool stopRequested() const { return stopRequested_; }
     // Frames of the fixed step until `seconds` of real time have passed.
     void Advance(double seconds);
     void AdvanceFrames(int frames);
@@ -116,6 +122,7 @@ public:
     void OnReparented(GameObject& object, Transform* oldParent);
     // Destroys every object not marked to survive scene loads, now (scene manager only).
     void UnloadSceneObjects();
+    // Hands every unsaved change to the store's writer; it lands without the frame waiting.
     void FlushPrefs();
 
 private:
@@ -160,6 +167,7 @@ private:
     double physicsAccumulator_ = 0;
     double lastFlushRealTime_ = 0;
     bool tearingDown_ = false;
+    std::atomic<bool> stopRequested_{false};
 
     friend class Lifecycle;
     friend class GameObject;

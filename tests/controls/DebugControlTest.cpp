@@ -97,6 +97,25 @@ TEST(DebugControlTest, SpeedButtonsNeverGoBelowAStandstillAndTheSpeedOutlivesThe
     EXPECT_EQ(game.Panel().seconds(), 1) << "a new level counts from the start, first tick at once";
 }
 
+TEST(DebugControlTest, ASavedSpeedOutsideItsRangePlaysClampedWithAWarning) {
+    const struct {
+        float saved;
+        float played;
+        bool warned;
+    } cases[] = {{1e9f, DebugControl::kMaxSpeed, true}, {3.4e38f, DebugControl::kMaxSpeed, true},
+                 {-3.0f, 0.0f, true}, {DebugControl::kMaxSpeed, DebugControl::kMaxSpeed, false}, {2.5f, 2.5f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        DebugGame game({{"gameSpeed", c.saved}});
+        EXPECT_EQ(game.Panel().speed(), c.played);
+        EXPECT_EQ(game.world.time().timeScale(), c.played);
+        EXPECT_EQ(game.world.log().Contains("is outside 0..20"), c.warned);
+        EXPECT_EQ(game.world.prefs().GetFloat("gameSpeed"), c.saved) << "the save keeps what it held";
+        game.Panel().SpeedUp();
+        EXPECT_LE(game.Panel().speed(), DebugControl::kMaxSpeed) << "the buttons stay within the range";
+    }
+}
+
 TEST(DebugControlTest, ResetLevelKeepsTheSavedCoinBalance) {
     DebugGame game({{"currentCoin", std::string("250")}, {"currentMoney", 7}, {"gameSpeed", 1.5f}});
     game.Panel().AddCoin(50);

@@ -157,6 +157,22 @@ TEST_F(PrefsStoreTest, FailedFlushKeepsChangesForTheNextFlush) {
     EXPECT_EQ(restarted.values(), (Values{{"coins", 10}, {"gems", 2}}));
 }
 
+TEST_F(PrefsStoreTest, ARunOfFailedFlushesWarnsOnceAndSaysWhenSavingWorksAgain) {
+    MemoryPrefsStore store(log);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        store.SetInt("coins", attempt);
+        store.FailNextFlush();
+        EXPECT_FALSE(store.Flush());
+    }
+    std::size_t warnings = 0;
+    for (const Log::Line& line : log.lines()) warnings += line.level == LogLevel::Warning ? 1 : 0;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_TRUE(log.Contains("progress is not saved"));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(log.Contains("progress is being saved"));
+    EXPECT_EQ(store.stored(), (Values{{"coins", 2}}));
+}
+
 TEST_F(PrefsStoreTest, FileKeepsOnlyWhatWasFlushed) {
     auto store = OpenFile();
     ASSERT_TRUE(store->persistent());
