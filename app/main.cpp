@@ -73,6 +73,7 @@ Command AddPlay(CLI::App& app) {
     play->add_option("--seconds", o->headless.seconds, "Game time to run headless, in seconds")
         ->check(CLI::PositiveNumber);
     play->add_option("--seed", o->headless.seed, "Seed of the random numbers (0: from the clock)");
+    play->add_flag("--debug", o->headless.debug, "Show the debug panel (coins, resets, levels, game speed)");
     play->add_option("--save-dir", o->saveDir, "Folder of the saved game");
     play->add_option("--assets", o->headless.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     play->add_option("--size", o->size, "Window (or captured frame) size in pixels, WxH (default 540x960)")
@@ -99,13 +100,14 @@ Command AddPlay(CLI::App& app) {
                 const glm::ivec2 size = o->size.empty() ? o->windowed.size : *ParseWindowSize(o->size);
                 if (!o->captureDir.empty())
                     return RunCapture({headless.assetDir, headless.saveDir, headless.scene, headless.script,
-                                       headless.seed, o->captureDir, o->captureFrames, size});
+                                       headless.seed, headless.debug, o->captureDir, o->captureFrames, size});
                 if (o->headlessRun) return RunHeadless(headless);
                 WindowOptions& windowed = o->windowed;
                 windowed.assetDir = headless.assetDir;
                 windowed.saveDir = headless.saveDir;
                 windowed.scene = headless.scene;
                 windowed.seed = headless.seed;
+                windowed.debug = headless.debug;
                 windowed.size = size;
                 return RunWindow(windowed);
             }};
@@ -128,6 +130,7 @@ Command AddSim(CLI::App& app) {
         ->check(CLI::PositiveNumber)
         ->excludes(minutes);
     simulate->add_option("--seed", sim.seed, "Seed of the random numbers");
+    simulate->add_flag("--debug", sim.debug, "Load the debug panel active");
     simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")->check(CLI::Range(1, 1000));
     simulate->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: a fresh save in memory)");
     simulate->add_option("--assets", sim.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
@@ -189,9 +192,10 @@ Command AddRecord(CLI::App& app) {
     recorder->add_option("--script", o->script, "Input script of keys and pointer steps")->check(CLI::ExistingFile);
     recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")->check(CLI::PositiveNumber);
     recorder->add_option("--out", o->out, "A .mp4 video, or a folder for frame_00001.png ...")->required();
-    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 540x960)")->check(WindowSize());
+    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 1080x1920)")->check(WindowSize());
     recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")->check(CLI::Range(1, 240));
     recorder->add_option("--seed", record.seed, "Seed of the random numbers (0: from the clock)");
+    recorder->add_flag("--debug", record.debug, "Show the debug panel in the clip");
     recorder->add_option("--save-dir", o->saveDir, "Folder of a saved game to play with (default: a fresh one in memory)");
     recorder->add_option("--assets", record.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     return {recorder, [o] {
