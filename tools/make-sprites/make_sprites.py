@@ -118,11 +118,12 @@ def rounded_box(aspect, x0, y0, x1, y1, radius):
     return lambda x, y: shape(x * aspect, y)
 
 
-def shadowed(aspect, x0, y0, x1, y1, radius, drop=0.05, steps=4):
-    """A soft shadow under a rounded shape: growing, fainter copies below it."""
+def shadowed(aspect, x0, y0, x1, y1, radius, drop=0.05, steps=4, shade="#1d355714"):
+    """A soft shadow under a rounded shape: growing, fainter copies below it. Panels stretched
+    far take a lighter `shade`, as their shadow is stretched with them."""
     grow = 0.012
     return [(rounded_box(aspect, x0 - grow * k / aspect, y0 + drop - grow * (k - steps), x1 + grow * k / aspect,
-                         min(0.999, y1 + drop * 0.5 + grow * k), radius + grow * k), "#1d355714")
+                         min(0.999, y1 + drop * 0.5 + grow * k), radius + grow * k), shade)
             for k in range(steps, 0, -1)]
 
 
@@ -183,12 +184,12 @@ SPRITES = {
     "btn_round": shadowed(1, 0.06, 0.06, 0.94, 0.90, 0.42) + [(circle(0.5, 0.48, 0.42), "#9aa0a6"),
                                                            (circle(0.5, 0.44, 0.40), "#ffffff"),
                                                            (circle(0.5, 0.30, 0.22), "#ffffff55")],
-    "panel": (shadowed(2, 0.01, 0.02, 0.99, 0.93, 0.14) + [(rounded_box(2, 0.01, 0.02, 0.99, 0.93, 0.14), "#fff8e7")],
+    "panel": (shadowed(2, 0.01, 0.02, 0.99, 0.93, 0.14, 0.05, 3, "#1d35570c") + [(rounded_box(2, 0.01, 0.02, 0.99, 0.93, 0.14), "#fff8e7")],
               (192, 96)),
     # Drawn at the shape of the boxes they fill (a HUD counter, the progress bar), so their round
     # ends stay round where no nine-slice drawing is to be had.
     "pill": ([(capsule(4, 0.08, 0.98), "#1d355733"), (capsule(4, 0.02, 0.92, 0.02), "#1d3557aa")], (384, 96)),
-    "panel_square": shadowed(1, 0.01, 0.01, 0.99, 0.96, 0.1) + [(rounded_box(1, 0.01, 0.01, 0.99, 0.96, 0.1), "#fff8e7")],
+    "panel_square": shadowed(1, 0.01, 0.01, 0.99, 0.96, 0.1, 0.03, 3, "#1d35570a") + [(rounded_box(1, 0.01, 0.01, 0.99, 0.96, 0.1), "#fff8e7")],
     "panel_row": (shadowed(5, 0.005, 0.04, 0.995, 0.92, 0.22) + [(rounded_box(5, 0.005, 0.04, 0.995, 0.92, 0.22),
                                                                    "#ffffff")], (480, 96)),
     # The settings switches: a white track the switch tints on and off, and its knob.
