@@ -72,9 +72,12 @@ FfmpegClip::FfmpegClip(fs::path out, glm::ivec2 size, int fps)
       sound_(Beside(out_, ".sound.part.wav")),
       muxed_(Beside(out_, ".part.mp4")),
       size_(size),
-      fps_(fps) {}
+      fps_(fps) {
+    for (auto& frame : frames_) frame.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+}
 
 FfmpegClip::~FfmpegClip() {
+    WaitForWrite();
     if (pipe_ >= 0) close(pipe_);
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
@@ -90,7 +93,7 @@ bool FfmpegClip::Start() {
     const std::string videoSize = std::to_string(size_.x) + "x" + std::to_string(size_.y);
     // The write end must not leak into the child, or ffmpeg would never see the end of the frames.
     fcntl(ends[1], F_SETFD, FD_CLOEXEC);
-    pid_ = Spawn({"-f", "rawvideo", "-pixel_format", "rgba", "-video_size", videoSize, "-framerate",
+    pid_ = Spawn({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", videoSize, "-framerate",
                   std::to_string(fps_), "-i", "pipe:0", "-an",
                   // H.264 in yuv420p needs even sides.
                   "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf", "20",
@@ -105,15 +108,23 @@ bool FfmpegClip::Start() {
     return true;
 }
 
-bool FfmpegClip::Write(const std::uint8_t* rgba) {
-    if (WriteAll(rgba, static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4)) return true;
-    return Fail("ffmpeg stopped taking frames", errno);
+bool FfmpegClip::Send() {
+    if (!WaitForWrite()) return false;
+    const std::vector<std::uint8_t>& frame = frames_[next_];
+    writing_ = std::async(std::launch::async, [this, &frame] {
+        return WriteAll(frame.data(), frame.size()) || Fail("ffmpeg stopped taking frames", errno);
+    });
+    next_ ^= 1;
+    return true;
 }
 
+bool FfmpegClip::WaitForWrite() { return !writing_.valid() || writing_.get(); }
+
 bool FfmpegClip::Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) {
+    const bool sent = WaitForWrite();
     if (pipe_ >= 0) close(pipe_);
     pipe_ = -1;
-    if (pid_ <= 0 || !Succeeded(Reap(), "encoding", out_)) return false;
+    if (pid_ <= 0 || !Succeeded(Reap(), "encoding", out_) || !sent) return false;
     std::string why;
     if (!mixer.WriteWav(sound_, sound, why)) {
         std::fprintf(stderr, "island: cannot write the sound %s: %s\n", sound_.c_str(), why.c_str());

@@ -60,18 +60,17 @@ private:
 
 class Mp4File final : public ClipSink {
 public:
-    Mp4File(fs::path out, glm::ivec2 size, int fps) : clip_(std::move(out), size, fps) {
-        rgba_.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-    }
+    Mp4File(fs::path out, glm::ivec2 size, int fps) : clip_(std::move(out), size, fps) {}
     bool Start() { return clip_.Start(); }
     bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
-        std::uint8_t* at = rgba_.data();
+        // Three bytes a pixel rather than four: a quarter less to pipe, 200 MB a second at 1080 x 1920.
+        std::uint8_t* at = clip_.NextFrame();
         for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x, at += 4) {
+            for (int x = 0; x < frame.width(); ++x, at += 3) {
                 const engine::sdl::Rgba p = frame.PixelAt(x, y);
-                at[0] = p.r, at[1] = p.g, at[2] = p.b, at[3] = 255;
+                at[0] = p.r, at[1] = p.g, at[2] = p.b;
             }
-        return clip_.Write(rgba_.data());
+        return clip_.Send();
     }
     bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) override {
         return clip_.Finish(sound, mixer);
@@ -79,7 +78,6 @@ public:
 
 private:
     FfmpegClip clip_;
-    std::vector<std::uint8_t> rgba_;
 };
 
 bool HasExtension(const fs::path& path, const char* extension) {
