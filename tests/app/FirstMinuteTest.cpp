@@ -56,8 +56,9 @@ TEST_F(FirstMinuteTest, TheFirstStationPointsItselfOutAndItsPurchaseAndCrateAnsw
     world->AdvanceFrames(10);
     EXPECT_TRUE(ScreenPointOf(*world, arrow)) << "where the camera shows it";
 
-    Tap(kStation);
-    ASSERT_TRUE(Active(std::string(kStation) + "/UnlockMenu/Ui/Menu"));
+    // Where a new player taps: the locked plot on the ground, not only the sign above it.
+    Tap(std::string(kStation) + "/UnlockFrame/Outline");
+    ASSERT_TRUE(Active(std::string(kStation) + "/UnlockMenu/Ui/Menu")) << "the plot opens the station's menu";
     const std::size_t sounds = SoundsPlayed(), vibrations = Vibrations();
     Tap(std::string(kStation) + "/UnlockMenu/Ui/Menu/Buy");
     world->AdvanceFrames(50);
