@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test fuzz bench soak deps configure-dev configure-release clean
+.PHONY: play test fuzz bench soak adverts sprites deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -43,6 +43,21 @@ SOAK_ARGS ?= --scene GameScene --hours 24
 soak: configure-dev
 	cmake --build --preset dev -j $(JOBS) --target island
 	python3 tools/soak.py --island build/dev/app/island $(SOAK_ARGS)
+
+# The UI skin's sprites and icons, drawn again from tools/make-sprites into assets/sprites/.
+sprites:
+	python3 tools/make-sprites/make_sprites.py
+
+# The five advert clips, 1080 x 1920 with sound, each demo scene played from its own script for
+# the length its moments need.
+ADVERTS ?= DemoQueue:24 DemoUnlock:22 DemoUpgrade:20 DemoCoins:12 DemoExpansion:24
+adverts: configure-release
+	cmake --build --preset release -j $(JOBS) --target island
+	@mkdir -p build/adverts
+	@for advert in $(ADVERTS); do scene=$${advert%%:*}; seconds=$${advert##*:}; \
+	  echo "recording build/adverts/$$scene.mp4 ($$seconds s)"; \
+	  $(ISLAND_RELEASE) record --scene $$scene --script assets/demo-scripts/$$scene.txt --seconds $$seconds \
+	    --seed 1 --out build/adverts/$$scene.mp4 || exit $$?; done
 
 clean:
 	rm -rf build

@@ -71,7 +71,7 @@ void LogScriptErrors(engine::ScriptedInput& input, engine::World& world) {
 
 int RunHeadless(const HeadlessOptions& options) {
     std::optional<ScriptedGame> game =
-        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed}, options.script);
+        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
     if (!game) return 2;
     engine::World* world = game->world.get();
     engine::ScriptedInput* input = game->input.get();

@@ -25,6 +25,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> script;  // an input script (engine/input/InputScript.h)
     double seconds = 10;
     std::uint64_t seed = 0;
+    bool debug = false;  // developer tools (the debug panel) shown
 };
 
 // Returns the process exit code: 0 after a full run or a stop signal (the save flushed), 2 when

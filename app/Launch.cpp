@@ -18,6 +18,7 @@ std::unique_ptr<engine::World> Launch(const LaunchOptions& options) {
     engine::WorldSettings settings;
     settings.assetDir = options.assetDir;
     settings.seed = options.seed;
+    settings.developerTools = options.debug;
     auto world = std::make_unique<engine::World>(settings);
 
     if (world->scenes().sceneCountInBuildSettings() == 0) {

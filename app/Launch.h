@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> saveDir;  // none: a fresh save kept in memory
     std::optional<std::string> scene;
     std::uint64_t seed = 0;
+    bool debug = false;  // the debug panel and other developer tools shown at every load
 };
 
 // The started world, or none after printing why it could not start (a missing build list, a

@@ -1,15 +1,11 @@
 #include "app/RecordRun.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -17,31 +13,34 @@
 #include <vector>
 
 #include "app/CaptureRun.h"
+#include "app/FfmpegClip.h"
 #include "app/HeadlessRun.h"
 #include "app/Launch.h"
 #include "app/RunEnd.h"
+#include "engine/audio/AudioMixdown.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
 
-// Where the frames of one recording go.
-class FrameSink {
+// Where the frames and the sound of one recording go.
+class ClipSink {
 public:
-    virtual ~FrameSink() = default;
+    virtual ~ClipSink() = default;
     virtual bool Write(const engine::sdl::OffscreenTarget& frame, int number) = 0;
-    // Ends the recording; false (with the reason printed) when what was written is not usable.
-    virtual bool Finish() = 0;
+    // Ends the recording with its sound; false (with the reason printed) when what was written is
+    // not usable.
+    virtual bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) = 0;
 };
 
-class PngFolder final : public FrameSink {
+class PngFolder final : public ClipSink {
 public:
     explicit PngFolder(fs::path dir) : dir_(std::move(dir)) {}
     bool Write(const engine::sdl::OffscreenTarget& frame, int number) override {
@@ -50,124 +49,37 @@ public:
         std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
         return false;
     }
-    bool Finish() override { return true; }
+    bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) override {
+        std::string why;
+        if (mixer.WriteWav(dir_ / kRecordedSoundFile, sound, why)) return true;
+        std::fprintf(stderr, "island: cannot write the sound %s: %s\n", (dir_ / kRecordedSoundFile).c_str(), why.c_str());
+        return false;
+    }
 
 private:
     fs::path dir_;
 };
 
-// Raw RGBA frames piped into an ffmpeg child that encodes them as H.264 into a temporary file,
-// renamed over the target once ffmpeg has exited cleanly.
-class FfmpegVideo final : public FrameSink {
+class Mp4File final : public ClipSink {
 public:
-    FfmpegVideo(fs::path out, glm::ivec2 size, int fps) : out_(std::move(out)), size_(size), fps_(fps) {
-        partial_ = out_;
-        partial_ += ".part.mp4";
-    }
-    ~FfmpegVideo() override {
-        // Not finished: the encoder is stopped and its partial file dropped, never renamed.
-        if (pipe_ >= 0) close(pipe_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            Reap();
-        }
-        std::error_code ignored;
-        if (!finished_) fs::remove(partial_, ignored);
-    }
-
-    bool Start() {
-        const std::string videoSize = std::to_string(size_.x) + "x" + std::to_string(size_.y);
-        const std::string rate = std::to_string(fps_);
-        std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                         "-f", "rawvideo", "-pixel_format", "rgba", "-video_size", videoSize,
-                                         "-framerate", rate, "-i", "pipe:0", "-an",
-                                         // H.264 in yuv420p needs even sides.
-                                         "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264",
-                                         "-preset", "veryfast", "-crf", "20", "-pix_fmt", "yuv420p",
-                                         "-movflags", "+faststart", "-f", "mp4", partial_.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) return Fail("cannot make a pipe to ffmpeg", errno);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-        const int spawned = posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[0]);
-        if (spawned != 0) {
-            close(pipeEnds[1]);
-            pid_ = -1;
-            return Fail("cannot run ffmpeg (tools/install-deps.sh installs it)", spawned);
-        }
-        pipe_ = pipeEnds[1];
-        row_.resize(static_cast<std::size_t>(size_.x) * 4);
-        return true;
-    }
-
+    Mp4File(fs::path out, glm::ivec2 size, int fps) : clip_(std::move(out), size, fps) {}
+    bool Start() { return clip_.Start(); }
     bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
-        for (int y = 0; y < size_.y; ++y) {
-            for (int x = 0; x < size_.x; ++x) {
+        // Three bytes a pixel rather than four: a quarter less to pipe, 200 MB a second at 1080 x 1920.
+        std::uint8_t* at = clip_.NextFrame();
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x, at += 3) {
                 const engine::sdl::Rgba p = frame.PixelAt(x, y);
-                std::uint8_t* at = row_.data() + static_cast<std::size_t>(x) * 4;
-                at[0] = p.r, at[1] = p.g, at[2] = p.b, at[3] = 255;
+                at[0] = p.r, at[1] = p.g, at[2] = p.b;
             }
-            if (!WriteAll(row_.data(), row_.size())) return Fail("ffmpeg stopped taking frames", errno);
-        }
-        return true;
+        return clip_.Send();
     }
-
-    bool Finish() override {
-        if (pipe_ >= 0) close(pipe_);
-        pipe_ = -1;
-        if (pid_ <= 0) return finished_;
-        const int status = Reap();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "island: ffmpeg failed (exit status %d) encoding %s\n",
-                         WIFEXITED(status) ? WEXITSTATUS(status) : -1, out_.c_str());
-            return false;
-        }
-        std::error_code failure;
-        fs::rename(partial_, out_, failure);
-        if (failure) {
-            std::fprintf(stderr, "island: cannot move the video to %s: %s\n", out_.c_str(), failure.message().c_str());
-            return false;
-        }
-        return finished_ = true;
+    bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) override {
+        return clip_.Finish(sound, mixer);
     }
 
 private:
-    int Reap() {
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        return status;
-    }
-    bool WriteAll(const std::uint8_t* data, std::size_t length) {
-        while (length > 0) {
-            const ssize_t n = write(pipe_, data, length);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            data += n;
-            length -= static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-    bool Fail(const char* what, int error) {
-        std::fprintf(stderr, "island: %s: %s\n", what, std::strerror(error));
-        return false;
-    }
-
-    fs::path out_, partial_;
-    glm::ivec2 size_;
-    int fps_;
-    pid_t pid_ = -1;
-    int pipe_ = -1;
-    bool finished_ = false;
-    std::vector<std::uint8_t> row_;
+    FfmpegClip clip_;
 };
 
 bool HasExtension(const fs::path& path, const char* extension) {
@@ -176,8 +88,20 @@ bool HasExtension(const fs::path& path, const char* extension) {
     return ext == extension;
 }
 
+// Why `out` cannot take a recording, or empty when it can; checked before the game starts.
+std::string OutputProblem(const fs::path& out) {
+    if (!RecordsFrames(out) && !HasExtension(out, ".mp4")) return "expected a .mp4 video or a folder for PNG frames";
+    if (RecordsFrames(out)) return {};
+    const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
+    std::error_code ignored;
+    if (!fs::is_directory(folder, ignored)) return "there is no folder " + folder.string() + " to write it in";
+    if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written to";
+    if (fs::is_directory(out, ignored)) return "a folder of that name is in the way";
+    return {};
+}
+
 // The sink for `out`, ready to take frames; none after printing why it cannot be made.
-std::unique_ptr<FrameSink> OpenSink(const RecordOptions& options) {
+std::unique_ptr<ClipSink> OpenSink(const RecordOptions& options) {
     if (RecordsFrames(options.out)) {
         std::error_code failure;
         fs::create_directories(options.out, failure);
@@ -188,31 +112,40 @@ std::unique_ptr<FrameSink> OpenSink(const RecordOptions& options) {
         }
         return std::make_unique<PngFolder>(options.out);
     }
-    auto video = std::make_unique<FfmpegVideo>(options.out, options.size, options.fps);
+    auto video = std::make_unique<Mp4File>(options.out, options.size, options.fps);
     if (!video->Start()) return nullptr;
     return video;
 }
 
-int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, const RecordOptions& options) {
+// The exit code of the run: 0 when the whole clip is written, 2 when it is not or a level failed.
+int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink, const RecordOptions& options) {
     engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
     engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
+    engine::RecordingAudioBackend* sound = world.Service<engine::AudioSystem>().recording();
+    if (sound) sound->KeepAll();
     const double step = 1.0 / options.fps;
     // A clip shorter than one frame still shows that one: a video with no frame is no video.
     const int frames = std::max(1, static_cast<int>(options.seconds * options.fps + 0.5));
     RunEnd end(world);
-    for (int frame = 1; frame <= frames && !end.Due(); ++frame) {
+    double start = 0;
+    int shown = 0;
+    while (shown < frames && !end.Due()) {
         world.Step(step);
         if (end.levelFailed()) return end.Finish();
+        // The first frame opens the clip: a sound started while a frame was made is heard as it shows.
+        if (shown == 0) start = world.time().realtimeSinceStartup();
         if (input) LogScriptErrors(*input, world);
         renderer.Draw(world);
-        if (!sink.Write(target, frame)) {
+        if (!sink.Write(target, ++shown)) {
             end.Finish();  // the game played up to here: its save is flushed all the same
-            return 1;
+            return 2;
         }
     }
-    const bool written = sink.Finish();
-    return end.Finish() == 0 && written ? 0 : 1;
+    engine::AudioMixdown mixer(48000, &world.log());
+    const std::vector<engine::AudioCall> none;
+    const bool written = sink.Finish(mixer.Render(sound ? sound->calls() : none, start, shown * step), mixer);
+    return end.Finish() == 0 && written ? 0 : 2;
 }
 
 }  // namespace
@@ -223,22 +156,20 @@ bool RecordsFrames(const fs::path& out) {
 }
 
 int RunRecord(const RecordOptions& options) {
-    if (!RecordsFrames(options.out) && !HasExtension(options.out, ".mp4")) {
-        std::fprintf(stderr, "island: --out %s: expected a .mp4 video or a folder for PNG frames\n",
-                     options.out.c_str());
+    if (const std::string problem = OutputProblem(options.out); !problem.empty()) {
+        std::fprintf(stderr, "island: --out %s: %s\n", options.out.c_str(), problem.c_str());
         return 2;
     }
-    std::optional<ScriptedGame> game =
-        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed}, options.script);
+    std::optional<ScriptedGame> game = LaunchScripted(
+        {options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
     if (!game) return 2;
     engine::World* world = game->world.get();
-    engine::ScriptedInput* input = game->input.get();
     // A dead encoder must show up as a failed write, not end the process.
     std::signal(SIGPIPE, SIG_IGN);
-    int code = 1;
+    int code = 2;
     try {
-        std::unique_ptr<FrameSink> sink = OpenSink(options);
-        if (sink) code = Record(*world, input, *sink, options);
+        std::unique_ptr<ClipSink> sink = OpenSink(options);
+        if (sink) code = Record(*world, game->input.get(), *sink, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "island: cannot record: %s\n", e.what());
         world->prefs().Flush();

@@ -114,7 +114,7 @@ std::string Text(const nlohmann::ordered_json& r) {
 
 std::optional<std::string> Simulate(const SimOptions& options) {
     std::unique_ptr<engine::World> world =
-        Launch({options.assetDir, options.saveDir, options.scene, options.seed});
+        Launch({options.assetDir, options.saveDir, options.scene, options.seed, options.debug});
     if (!world) return std::nullopt;
     world->log().SetEchoToStderr(!options.json);
     world->ProfileService<engine::Navigation>();

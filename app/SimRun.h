@@ -14,6 +14,7 @@ struct SimOptions {
     std::string scene;
     double minutes = 10;
     std::uint64_t seed = 1;
+    bool debug = false;  // developer tools (the debug panel) shown
     int framesPerSecond = 60;
     std::string policy = "idle";  // "idle": no input; "greedy": a player bot
     int untilIslands = 0;         // stop after this many next-island purchases; 0: play all minutes

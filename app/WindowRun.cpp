@@ -84,7 +84,7 @@ int RunWindow(const WindowOptions& options) {
     }
 
     engine::sdl::SdlInput input;
-    std::unique_ptr<engine::World> world = Launch({options.assetDir, options.saveDir, options.scene, options.seed});
+    std::unique_ptr<engine::World> world = Launch({options.assetDir, options.saveDir, options.scene, options.seed, options.debug});
     if (!world) return 2;
     world->Service<engine::AudioSystem>().SetBackend(std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
     world->Service<engine::Haptics>().SetBackend(std::make_unique<engine::sdl::SdlHapticsBackend>());

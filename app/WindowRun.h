@@ -15,6 +15,7 @@ struct WindowOptions {
     std::optional<std::filesystem::path> saveDir;  // none: a fresh save kept in memory
     std::optional<std::string> scene;
     std::uint64_t seed = 0;
+    bool debug = false;  // developer tools (the debug panel) shown
     glm::ivec2 size{540, 960};
     bool fullscreen = false;
     // Game frames run per shown frame, each of the measured real time: 2 plays twice as fast.

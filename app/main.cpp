@@ -86,6 +86,7 @@ Command AddPlay(CLI::App& app) {
     play->add_option("--seconds", o->headless.seconds, "Game time to run headless, in seconds")
         ->check(DecimalIn("seconds", 0, 86400));
     play->add_option("--seed", o->headless.seed, "Seed of the random numbers (0: from the clock)")->check(Seed());
+    play->add_flag("--debug", o->headless.debug, "Show the debug panel (coins, resets, levels, game speed)");
     play->add_option("--save-dir", o->saveDir, "Folder of the saved game");
     play->add_option("--assets", o->headless.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     play->add_option("--size", o->size, "Window (or captured frame) size in pixels, WxH (default 540x960)")
@@ -113,13 +114,14 @@ Command AddPlay(CLI::App& app) {
                 const glm::ivec2 size = o->size.empty() ? o->windowed.size : *ParseWindowSize(o->size);
                 if (!o->captureDir.empty())
                     return RunCapture({headless.assetDir, headless.saveDir, headless.scene, headless.script,
-                                       headless.seed, o->captureDir, o->captureFrames, size});
+                                       headless.seed, headless.debug, o->captureDir, o->captureFrames, size});
                 if (o->headlessRun) return RunHeadless(headless);
                 WindowOptions& windowed = o->windowed;
                 windowed.assetDir = headless.assetDir;
                 windowed.saveDir = headless.saveDir;
                 windowed.scene = headless.scene;
                 windowed.seed = headless.seed;
+                windowed.debug = headless.debug;
                 windowed.size = size;
                 return RunWindow(windowed);
             }};
@@ -142,6 +144,7 @@ Command AddSim(CLI::App& app) {
                              ->check(DecimalIn("hours", 0, kDayMinutes / 60, true))
                              ->excludes(minutes);
     simulate->add_option("--seed", sim.seed, "Seed of the random numbers")->check(Seed());
+    simulate->add_flag("--debug", sim.debug, "Load the debug panel active");
     simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")
         ->check(WholeIn("frames per second", 1, 1000));
     simulate->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: a fresh save in memory)");
@@ -218,9 +221,10 @@ Command AddRecord(CLI::App& app) {
     recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")
         ->check(DecimalIn("seconds", 0, 3600, true));
     recorder->add_option("--out", o->out, "A .mp4 video, or a folder for frame_00001.png ...")->required();
-    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 540x960)")->check(WindowSize());
+    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 1080x1920)")->check(WindowSize());
     recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")->check(WholeIn("frames per second", 1, 240));
     recorder->add_option("--seed", record.seed, "Seed of the random numbers (0: from the clock)")->check(Seed());
+    recorder->add_flag("--debug", record.debug, "Show the debug panel in the clip");
     recorder->add_option("--save-dir", o->saveDir, "Folder of a saved game to play with (default: a fresh one in memory)");
     recorder->add_option("--assets", record.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     return {recorder, [o] {

@@ -16,7 +16,7 @@ void RecordingAudioBackend::SetListenerVolume(float volume) {
 }
 
 void RecordingAudioBackend::Record(AudioCallKind kind, const AudioVoice& voice, float listenerVolume) {
-    if (calls_.size() >= kMaxCalls) {
+    if (!keepAll_ && calls_.size() >= kMaxCalls) {
         const std::size_t half = calls_.size() / 2;
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));
         dropped_ += half;

@@ -18,9 +18,10 @@ struct AudioCall {
     double time = 0;             // real seconds since start, when a clock was given
 };
 
-// The headless mixer: makes no sound and keeps every call, in order, for tests to read. A long
-// headless run keeps memory bounded: past kMaxCalls the older half of the record is dropped
-// (counted in droppedCalls()).
+// The headless mixer: makes no sound and keeps every call, in order, for tests to read and for a
+// recording to mix its sound from (AudioMixdown). A long headless run keeps memory bounded: past
+// kMaxCalls the older half of the record is dropped (counted in droppedCalls()), unless KeepAll()
+// was called, as a recording does that needs every call since the start.
 class RecordingAudioBackend : public AudioBackend {
 public:
     static constexpr std::size_t kMaxCalls = 1024;
@@ -31,6 +32,7 @@ public:
     std::vector<AudioCall> CallsOf(AudioCallKind kind) const;
     std::size_t droppedCalls() const { return dropped_; }
     void Clear() { calls_.clear(); }
+    void KeepAll() { keepAll_ = true; }
 
     void PlayOneShot(const AudioVoice& voice) override { Record(AudioCallKind::PlayOneShot, voice); }
     void Play(const AudioVoice& voice) override { Record(AudioCallKind::Play, voice); }
@@ -48,6 +50,7 @@ private:
     const Time* clock_;
     std::vector<AudioCall> calls_;
     std::size_t dropped_ = 0;
+    bool keepAll_ = false;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ bool WalkChunks(std::istream& in, std::uint64_t fileSize, Chunks& chunks, std::s
         } else {
             if (id == "data") {
                 chunks.info.dataBytes = size;
+                chunks.info.dataOffset = start;
                 chunks.haveData = true;
             }
             in.seekg(static_cast<std::streamoff>(size), std::ios::cur);
@@ -113,6 +114,7 @@ std::optional<WavInfo> WavInfo::Read(std::istream& in, std::string& why) {
     Chunks chunks;
     if (!WalkChunks(in, static_cast<std::uint64_t>(end), chunks, why) || !ComputeDuration(chunks, why))
         return std::nullopt;
+    chunks.info.blockAlign = chunks.blockAlign;
     return chunks.info;
 }
 

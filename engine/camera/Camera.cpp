@@ -30,6 +30,7 @@ std::string Number(float value) {
 ENGINE_REFLECT(Camera) {
     r.Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("minAspect", &Camera::minAspect)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane);
@@ -69,6 +70,7 @@ Camera::Lens Camera::lens() const {
         l.nearPlane = std::isnan(nearClipPlane) ? kMinExtent : std::max(nearClipPlane, kMinExtent);
     }
     l.farPlane = farClipPlane > l.nearPlane + kMinExtent ? farClipPlane : l.nearPlane + kMinExtent;
+    if (minAspect > 0 && l.aspect < minAspect) l.halfHeight *= minAspect / l.aspect;
     return l;
 }
 

@@ -18,7 +18,10 @@ class World;
 // the object's up as its up; the object's scale plays no part. Orthographic (`orthographicSize`
 // is half the view height in world units) or perspective (`fieldOfView` is the vertical angle in
 // degrees); the width follows the screen's aspect (the world's Screen service). It covers the
-// whole screen.
+// whole screen. A scene framed for a screen shape keeps its width on narrower screens with
+// `minAspect` (width over height, 0.5625 for 9:16): on a screen narrower than that the view grows
+// taller instead, by minAspect / aspect, so a tall phone sees as much across as a 9:16 one, and
+// more above and below. 0 keeps the height on every screen.
 // Coordinates: screen points are pixels from the bottom-left corner; viewport points run 0..1
 // across the screen from the bottom-left; in both, z is depth: the distance from the camera along
 // its forward axis (not along the ray). So ScreenToWorldPoint({x, y, d}) lies on the plane d in
@@ -44,6 +47,7 @@ public:
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    float minAspect = 0.0f;
 
     // The world camera: the first enabled camera on an active object tagged "MainCamera", else
     // the first enabled camera on an active object (in the order they were enabled); or none.

@@ -74,12 +74,12 @@ std::optional<std::string> AssetLibrary::ReadText(const std::filesystem::path& r
     return std::move(text).str();
 }
 
-const AssetLibrary::Index& AssetLibrary::IndexOf(const AssetKind& kind) const {
-    auto found = folders_.find(kind.folder);
+const AssetLibrary::Index& AssetLibrary::IndexOf(const AssetKind& kind, bool system) const {
+    const std::filesystem::path folder = system ? std::filesystem::path(kind.systemFolder) : root_ / kind.folder;
+    auto found = folders_.find(folder.string());
     if (found != folders_.end()) return found->second;
-    Index& index = folders_[kind.folder];
+    Index& index = folders_[folder.string()];
     std::error_code ec;
-    const std::filesystem::path folder = root_ / kind.folder;
     std::vector<std::filesystem::path> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -93,10 +93,15 @@ const AssetLibrary::Index& AssetLibrary::IndexOf(const AssetKind& kind) const {
 
 std::optional<std::filesystem::path> AssetLibrary::Find(const AssetKind& kind, std::string_view name,
                                                        std::string& why) const {
-    const Index& index = IndexOf(kind);
-    auto found = index.find(name);
-    if (found == index.end()) {
+    const Index* index = &IndexOf(kind, false);
+    auto found = index->find(name);
+    if (found == index->end() && kind.systemFolder) {
+        index = &IndexOf(kind, true);
+        found = index->find(name);
+    }
+    if (found == index->end()) {
         why = "no " + std::string(kind.kind) + " named \"" + std::string(name) + "\" in " + Describe(kind.folder);
+        if (kind.systemFolder) why += std::string(" or ") + kind.systemFolder + " (tools/install-deps.sh installs the game's)";
         return std::nullopt;
     }
     if (found->second.size() > 1) {

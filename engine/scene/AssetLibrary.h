@@ -37,11 +37,12 @@ public:
 
 private:
     using Index = std::map<std::string, std::vector<std::filesystem::path>, std::less<>>;
-    const Index& IndexOf(const AssetKind& kind) const;
+    // The asset folder's index of a kind, or with `system` its system folder's.
+    const Index& IndexOf(const AssetKind& kind, bool system) const;
 
     std::filesystem::path root_;
     std::string rootName_;
-    mutable std::map<std::string, Index, std::less<>> folders_;
+    mutable std::map<std::string, Index, std::less<>> folders_;  // by folder path
 };
 
 // A plain name for a file under a folder: one or more '/'-separated names, none empty, "." or

@@ -13,6 +13,7 @@ struct AssetKind {
     const char* kind;
     const char* folder;
     const char* extensions;
+    const char* systemFolder;  // searched when the asset folder lacks the name; nullptr: none
 };
 
 // A field naming an asset of kind `Kind` (a tag type with kKind, kFolder and kExtensions; see
@@ -22,7 +23,7 @@ struct AssetKind {
 template <class Kind>
 class AssetRef {
 public:
-    static constexpr AssetKind kAssetKind{Kind::kKind, Kind::kFolder, Kind::kExtensions};
+    static constexpr AssetKind kAssetKind{Kind::kKind, Kind::kFolder, Kind::kExtensions, Kind::kSystemFolder};
 
     AssetRef() = default;
     AssetRef(std::string name, std::filesystem::path path) : name_(std::move(name)), path_(std::move(path)) {}

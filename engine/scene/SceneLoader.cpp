@@ -107,6 +107,7 @@ SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string
 
 void BuildScene(World& world, const SceneData& data) {
     BatchScope batch(world.lifecycle());
+    const bool developerTools = world.settings().developerTools;
     std::vector<GameObject*> made;
     made.reserve(data.objects.size());
     for (const ObjectData& o : data.objects) {
@@ -114,7 +115,7 @@ void BuildScene(World& world, const SceneData& data) {
         GameObject& object = world.CreateObject(o.name, parent);
         made.push_back(&object);
         object.SetTag(o.tag);
-        object.SetActive(o.active);
+        object.SetActive(o.active || (developerTools && o.tag == kDeveloperToolTag));
         object.transform().SetLocalPosition(o.position);
         object.transform().SetLocalRotation(o.rotation);
         object.transform().SetLocalScale(o.scale);

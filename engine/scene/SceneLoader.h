@@ -24,6 +24,10 @@ SceneReadResult ReadScene(const std::filesystem::path& assetDir, std::string_vie
 // The same from text, for tools and tests; `fileName` is used in messages.
 SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string_view text, std::string_view fileName);
 
+// The tag of objects a level designer uses and a player never sees (the debug panel): authored
+// inactive, they are made active at load when the world runs with developer tools.
+inline constexpr std::string_view kDeveloperToolTag = "DeveloperTool";
+
 // Creates the scene's objects in the world, in scene order, inside one lifecycle batch: the
 // OnCreate/OnEnable wave runs when the last object is made.
 void BuildScene(World& world, const SceneData& data);

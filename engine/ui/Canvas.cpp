@@ -12,7 +12,8 @@ ENGINE_REFLECT(Canvas) {
     r.Field("scaleMode", &Canvas::scaleMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("fitSafeArea", &Canvas::fitSafeArea);
 }
 
 Canvas::Canvas() { RectTransform::NoteStructureChange(); }
@@ -31,14 +32,16 @@ const UiFrame& Canvas::FrameAt(std::uint64_t stamp) const {
     const Screen& screen = world().Service<Screen>();
     const glm::vec2 pixels(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     const float factor = ScaleFor(pixels);
+    const ScreenArea area = fitSafeArea ? screen.safeArea() : ScreenArea{glm::vec2(0.0f), pixels};
     frameStamp_ = stamp;
-    if (frame_.canvas && frame_.screen.max == pixels && frame_.scale.x == factor) return frame_;
-    const glm::vec2 units = pixels / factor;
-    frame_.origin = pixels * 0.5f;
+    if (frame_.canvas && frame_.screen.min == area.min && frame_.screen.max == area.max && frame_.scale.x == factor)
+        return frame_;
+    const glm::vec2 units = (area.max - area.min) / factor;
+    frame_.origin = (area.min + area.max) * 0.5f;
     frame_.scale = glm::vec2(factor);
     frame_.parentScale = glm::vec2(factor);
     frame_.local = {-units * 0.5f, units * 0.5f};
-    frame_.screen = {glm::vec2(0.0f), pixels};
+    frame_.screen = {area.min, area.max};
     frame_.canvas = const_cast<Canvas*>(this);
     frame_.revision = UiFrame::NewRevision();
     return frame_;

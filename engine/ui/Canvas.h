@@ -22,8 +22,11 @@ ENGINE_ENUM(CanvasScaleMode, ScaleWithScreenSize, ConstantPixelSize);
 // h = log2(screen height / reference height), scaleFactor = 2^(w + (h - w) * matchWidthOrHeight),
 // so 0 keeps the reference width across the screen, 1 the reference height, and values between
 // blend them. Constant pixel size: one canvas unit is one pixel.
-// A canvas object's own RectTransform, if any, reads as the canvas rectangle; its authored
-// anchors and sizes play no part. A disabled canvas takes no pointer events.
+// A canvas that fits the safe area (the HUD's) lays its elements out in the screen's safe area
+// (Screen::safeArea) instead of the whole screen, at the same scale factor, so nothing anchored
+// to its edges sits under a notch. A canvas object's own RectTransform, if any, reads as the
+// canvas rectangle; its authored anchors and sizes play no part. A disabled canvas takes no
+// pointer events.
 class Canvas : public Behaviour {
     ENGINE_CLASS(Canvas);
 
@@ -32,6 +35,7 @@ public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;
     std::int32_t sortOrder = 0;
+    bool fitSafeArea = false;
 
     Canvas();
     ~Canvas() override;

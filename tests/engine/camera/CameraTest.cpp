@@ -93,6 +93,26 @@ TEST_F(CameraTest, ScreenCornersMapToTheViewEdges) {
     ExpectNear(turned.ScreenToWorldPoint({1000, 250, 3}), {3, 0, -8});
 }
 
+TEST_F(CameraTest, AMinimumAspectKeepsTheViewsWidthOnATallPhoneInBothProjections) {
+    for (const bool orthographic : {true, false}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        Camera& camera = AddCamera(orthographic);
+        camera.orthographicSize = 8;
+        camera.fieldOfView = 90;
+        camera.minAspect = 0.5625f;
+        world.Service<Screen>().SetSize(1080, 1920);
+        const glm::vec3 edge = camera.ScreenToWorldPoint({1080, 1920, 8});
+        EXPECT_NEAR(edge.x, 4.5f, kTolerance) << "framed for 9:16";
+        world.Service<Screen>().SetSize(1080, 2340);
+        const glm::vec3 tall = camera.ScreenToWorldPoint({1080, 2340, 8});
+        EXPECT_NEAR(tall.x, 4.5f, kTolerance) << "as wide on a tall phone";
+        EXPECT_NEAR(tall.y, 4.5f * 2340 / 1080, kTolerance) << "and taller";
+        ExpectNear(camera.WorldToScreenPoint(tall), {1080, 2340, 8}, 0.05f);
+        world.Service<Screen>().SetSize(1080, 1080);
+        EXPECT_NEAR(camera.ScreenToWorldPoint({1080, 1080, 8}).y, 8.0f, kTolerance) << "wider screens keep the height";
+    }
+}
+
 TEST_F(CameraTest, TheLookedAtPointIsTheViewportCentre) {
     const glm::vec3 target{2, 0, 5};
     for (bool orthographic : {true, false}) {

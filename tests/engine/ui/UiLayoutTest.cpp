@@ -36,6 +36,39 @@ TEST(UiLayoutTest, CanvasScaleFollowsTheScreenAndTheMatchFactor) {
     }
 }
 
+TEST(UiLayoutTest, ACanvasThatFitsTheSafeAreaKeepsItsEdgesClearOfATallPhonesNotchAndHomeBands) {
+    struct Case {
+        int width, height;
+        bool fit;
+        float top, bottom;  // of an element stretched over the whole canvas, in pixels
+    };
+    const Case cases[] = {
+        {1080, 1920, true, 1920, 0},  // 16:9: safe all over
+        {1080, 2340, false, 2340, 0},
+        {1080, 2340, true, 2340 * (1 - engine::Screen::kNotchBand), 2340 * engine::Screen::kHomeBand},
+        {540, 1170, true, 1170 * (1 - engine::Screen::kNotchBand), 1170 * engine::Screen::kHomeBand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.fit ? " fitting" : ""));
+        ui_test::UiScene scene;
+        scene.world.Service<engine::Screen>().SetSize(c.width, c.height);
+        scene.canvas.fitSafeArea = c.fit;
+        auto& rect = *scene.AddImage("Hud", {0, 0}, {0, 0}).GetComponent<engine::RectTransform>();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 1};
+        ExpectRect(rect.ScreenRect(), {{0, c.bottom}, {static_cast<float>(c.width), c.top}});
+        EXPECT_NEAR(scene.canvas.scaleFactor(), c.width / 1080.0f, 1e-4f) << "the scale follows the whole screen";
+    }
+    // A platform that knows its insets has the last word.
+    ui_test::UiScene scene;
+    scene.canvas.fitSafeArea = true;
+    scene.world.Service<engine::Screen>().SetPlatformSafeArea(engine::ScreenArea{{10, 20}, {1070, 1800}});
+    auto& rect = *scene.AddImage("Hud", {0, 0}, {0, 0}).GetComponent<engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    ExpectRect(rect.ScreenRect(), {{10, 20}, {1070, 1800}});
+}
+
 TEST(UiLayoutTest, AnchoredRectsForCentredAndStretchedAnchors) {
     struct Case {
         const char* name;
