@@ -1,0 +1,145 @@
+#include "engine/sdl/WaterPass.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Water.h"
+#include "engine/sdl/LinearColour.h"
+#include "engine/sdl/SceneShaders.h"
+
+namespace engine::sdl {
+namespace {
+
+// Cells along each side of a surface: enough for the swell to lift the far sea; the ripples
+// close up come from the per-pixel normal.
+constexpr int kGridCells = 64;
+
+void SetColour(GLint location, const Colour& colour) {
+    const glm::vec4 c = LinearColour(colour);
+    glUniform3f(location, c.x, c.y, c.z);
+}
+
+}  // namespace
+
+WaterPass::WaterPass() : program_("water", SceneShaders::WaterVertex(), SceneShaders::WaterFragment()) {
+    std::vector<glm::vec3> corners;
+    std::vector<std::uint32_t> indices;
+    for (int z = 0; z <= kGridCells; ++z)
+        for (int x = 0; x <= kGridCells; ++x)
+            corners.emplace_back(static_cast<float>(x) / kGridCells - 0.5f, 0.0f, static_cast<float>(z) / kGridCells - 0.5f);
+    const int row = kGridCells + 1;
+    for (int z = 0; z < kGridCells; ++z)
+        for (int x = 0; x < kGridCells; ++x) {
+            const auto a = static_cast<std::uint32_t>(z * row + x);
+            const auto d = a + static_cast<std::uint32_t>(row);
+            for (std::uint32_t i : {a, a + 1, d + 1, a, d + 1, d}) indices.push_back(i);
+        }
+    gridIndexCount_ = static_cast<GLsizei>(indices.size());
+    glGenVertexArrays(1, &grid_);
+    glGenBuffers(1, &gridVertices_);
+    glGenBuffers(1, &gridIndices_);
+    glBindVertexArray(grid_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec3)), corners.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+WaterPass::~WaterPass() {
+    glDeleteFramebuffers(1, &depthFramebuffer_);
+    glDeleteTextures(1, &depthTexture_);
+    glDeleteVertexArrays(1, &grid_);
+    glDeleteBuffers(1, &gridVertices_);
+    glDeleteBuffers(1, &gridIndices_);
+}
+
+void WaterPass::Add(const Water& water, const glm::mat4& world) {
+    surfaces_.push_back({&water, world});
+    top_ = std::max(top_, world[3].y + std::abs(water.waveAmplitude));
+}
+
+void WaterPass::ResizeDepth(int width, int height) {
+    if (width == depthWidth_ && height == depthHeight_) return;
+    glDeleteFramebuffers(1, &depthFramebuffer_);
+    glDeleteTextures(1, &depthTexture_);
+    depthWidth_ = width;
+    depthHeight_ = height;
+    glGenTextures(1, &depthTexture_);
+    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, width, height);
+    // Depth textures are read unfiltered in GL ES 3.0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &depthFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+void WaterPass::BeginDepth(int width, int height) {
+    ResizeDepth(std::max(1, width / 2), std::max(1, height / 2));
+    glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer_);
+    glViewport(0, 0, depthWidth_, depthHeight_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
+                     float time, const Light& light, RenderStats& stats) {
+    if (surfaces_.empty()) return;
+    const GLuint p = program_.id();
+    glUseProgram(p);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glUniform1i(program_.Uniform("uSceneDepth"), 1);
+    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+    glUniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniform2f(program_.Uniform("uTargetSize"), targetSize.x, targetSize.y);
+    glUniform4f(program_.Uniform("uDepthTerms"), projection[2][2], projection[3][2], projection[2][3], projection[3][3]);
+    // The camera's forward in world space is the view matrix's third row.
+    const glm::vec3 forward(view[0][2], view[1][2], view[2][2]);
+    glUniform1f(program_.Uniform("uVerticalPerDepth"), std::max(0.05f, std::abs(forward.y)));
+    glUniform3f(program_.Uniform("uToEye"), -forward.x, -forward.y, -forward.z);
+    glUniform3fv(program_.Uniform("uTowardSun"), 1, glm::value_ptr(light.towardSun));
+    glUniform3fv(program_.Uniform("uSunColour"), 1, glm::value_ptr(light.sunColour));
+    glUniform3fv(program_.Uniform("uSkyColour"), 1, glm::value_ptr(light.skyColour));
+    glUniform1f(program_.Uniform("uTime"), time);
+
+    glEnable(GL_BLEND);
+    // The frame's alpha stays opaque, so a captured picture has no see-through sea.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(grid_);
+    for (const Surface& s : surfaces_) {
+        const Water& w = *s.water;
+        const glm::mat4 model = glm::scale(s.world, glm::vec3(w.size.x, 1.0f, w.size.y));
+        glUniformMatrix4fv(program_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniform3f(program_.Uniform("uWave"), w.waveAmplitude, w.waveLength, w.waveSpeed);
+        SetColour(program_.Uniform("uDeepColour"), w.deepColour);
+        SetColour(program_.Uniform("uShallowColour"), w.shallowColour);
+        const glm::vec4 foam = LinearColour(w.foamColour);
+        glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z, std::clamp(foam.w, 0.0f, 1.0f));
+        glUniform1f(program_.Uniform("uShallowDepth"), std::max(0.01f, w.shallowDepth));
+        glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += gridIndexCount_ / 3;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine::sdl
