@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/world/World.h"
+
 namespace engine {
 
 ENGINE_REFLECT(Model) {
@@ -11,6 +14,10 @@ ENGINE_REFLECT(Model) {
         .Field("castShadows", &Model::castShadows)
         .Field("crossFade", &Model::crossFade);
 }
+
+void Model::OnEnable() { world().Service<AnimationSystem>().Add(*this); }
+
+void Model::OnDisable() { world().Service<AnimationSystem>().Remove(*this); }
 
 void Model::Advance(const std::string& stateClip, float deltaSeconds) {
     if (stateClip != clip_) {

@@ -43,6 +43,9 @@ public:
     void Advance(const std::string& stateClip, float deltaSeconds);
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
+
     std::string clip_;
     float clipTime_ = 0;
     std::string previousClip_;

@@ -31,12 +31,12 @@ glm::vec4 SampleChannel(const ModelChannel& channel, float time) {
     return {q.x, q.y, q.z, q.w};
 }
 
-glm::mat4 LocalMatrix(const NodePose& pose) {
+}  // namespace
+
+glm::mat4 PoseMatrix(const NodePose& pose) {
     return glm::translate(glm::mat4(1.0f), pose.translation) * glm::mat4_cast(pose.rotation) *
            glm::scale(glm::mat4(1.0f), pose.scale);
 }
-
-}  // namespace
 
 std::shared_ptr<const ModelFile> ModelFile::Load(const std::filesystem::path& file, std::string& error) {
     return ModelFileReader::Read(file, error);
@@ -78,7 +78,7 @@ void ModelFile::ToModelSpace(std::span<const NodePose> poses, std::span<glm::mat
     assert(poses.size() == nodes_.size() && out.size() == nodes_.size());
     // Parents come first, so each parent's matrix is ready before its children need it.
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const glm::mat4 local = LocalMatrix(poses[i]);
+        const glm::mat4 local = PoseMatrix(poses[i]);
         const int parent = nodes_[i].parent;
         out[i] = parent < 0 ? local : out[static_cast<std::size_t>(parent)] * local;
     }

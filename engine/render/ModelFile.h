@@ -99,8 +99,11 @@ private:
     std::vector<ModelAnimation> animations_;
 };
 
+// The matrix of one node's transform relative to its parent: translation, rotation, scale.
+glm::mat4 PoseMatrix(const NodePose& pose);
+
 // Blends two poses node by node: translation and scale linearly, rotation by spherical
-// interpolation; `weight` 0 gives `from`, 1 gives `to`.
+// interpolation; `weight` 0 gives `from`, 1 gives `to`. `out` may be `from` or `to`.
 void BlendPoses(std::span<const NodePose> from, std::span<const NodePose> to, float weight, std::span<NodePose> out);
 
 }  // namespace engine
