@@ -20,8 +20,8 @@
 #include "app/Launch.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/sdl/OffscreenTarget.h"
-#include "engine/sdl/WorldRenderer.h"
+#include "engine/sdl/software/SoftwareTarget.h"
+#include "engine/sdl/software/WorldRenderer.h"
 #include "engine/world/World.h"
 
 extern char** environ;
@@ -34,7 +34,7 @@ namespace {
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
-    virtual bool Write(const engine::sdl::OffscreenTarget& frame, int number) = 0;
+    virtual bool Write(const engine::sdl::software::SoftwareTarget& frame, int number) = 0;
     // Ends the recording; false (with the reason printed) when what was written is not usable.
     virtual bool Finish() = 0;
 };
@@ -42,7 +42,7 @@ public:
 class PngFolder final : public FrameSink {
 public:
     explicit PngFolder(fs::path dir) : dir_(std::move(dir)) {}
-    bool Write(const engine::sdl::OffscreenTarget& frame, int number) override {
+    bool Write(const engine::sdl::software::SoftwareTarget& frame, int number) override {
         const fs::path file = dir_ / CaptureFrameName(number);
         if (frame.SavePng(file)) return true;
         std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
@@ -105,7 +105,7 @@ public:
         return true;
     }
 
-    bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
+    bool Write(const engine::sdl::software::SoftwareTarget& frame, int /*number*/) override {
         for (int y = 0; y < size_.y; ++y) {
             for (int x = 0; x < size_.x; ++x) {
                 const engine::sdl::Rgba p = frame.PixelAt(x, y);
@@ -192,8 +192,8 @@ std::unique_ptr<FrameSink> OpenSink(const RecordOptions& options) {
 }
 
 int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, const RecordOptions& options) {
-    engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
-    engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
+    engine::sdl::software::SoftwareTarget target(options.size.x, options.size.y);
+    engine::sdl::software::WorldRenderer renderer(target.renderer(), options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = 1.0 / options.fps;
     const auto frames = static_cast<int>(options.seconds * options.fps + 0.5);

@@ -11,8 +11,8 @@
 #include "economy/MainUpgradeContent.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sdl/OffscreenTarget.h"
-#include "engine/sdl/WorldRenderer.h"
+#include "engine/sdl/software/SoftwareTarget.h"
+#include "engine/sdl/software/WorldRenderer.h"
 #include "engine/world/World.h"
 #include "production/GetProductPoint.h"
 #include "production/ProductionPoint.h"
@@ -59,8 +59,8 @@ void BM_FrameOfBusiestLevel(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
-    engine::sdl::OffscreenTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    engine::sdl::WorldRenderer renderer(target.renderer(), kAssetDir);
+    engine::sdl::software::SoftwareTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::sdl::software::WorldRenderer renderer(target.renderer(), kAssetDir);
     const double step = world->time().fixedStep();
     for (auto _ : state) {
         world->Step(step);

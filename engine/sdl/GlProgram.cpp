@@ -6,17 +6,13 @@
 namespace engine::sdl {
 namespace {
 
-std::string InfoLog(GLuint object, bool isProgram) {
+std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    if (isProgram)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (isProgram)
-        glGetProgramInfoLog(object, length, nullptr, log.data());
-    else
-        glGetShaderInfoLog(object, length, nullptr, log.data());
+    if (program) glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    else glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
     return log.data();
 }
 
@@ -26,13 +22,13 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
     const auto length = static_cast<GLint>(source.size());
     glShaderSource(shader, 1, &text, &length);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
         const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error(std::string(name) + (stage == GL_VERTEX_SHADER ? " vertex" : " fragment") +
-                                 " shader does not compile: " + log);
+        throw std::runtime_error("the " + std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                                 " shader of " + std::string(name) + " does not compile: " + log);
     }
     return shader;
 }
@@ -54,12 +50,12 @@ GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::
     glLinkProgram(program_);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) {
         const std::string log = InfoLog(program_, true);
         glDeleteProgram(program_);
-        throw std::runtime_error(std::string(name) + " program does not link: " + log);
+        throw std::runtime_error("the shaders of " + std::string(name) + " do not link: " + log);
     }
 }
 

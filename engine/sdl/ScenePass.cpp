@@ -14,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Model.h"
+#include "engine/render/ModelPoser.h"
 #include "engine/render/Shape.h"
 #include "engine/render/Water.h"
 #include "engine/sdl/LinearColour.h"
@@ -161,37 +162,21 @@ void ScenePass::AddModel(const Model& model, const glm::mat4& matrix) {
     if (!model.model) return;
     const std::shared_ptr<const ModelFile> file = models_.Get(model.model.path());
     if (!file) return;
-    int root = -1;
-    if (!model.node.empty() && (root = file->FindNode(model.node)) < 0) return;
+    const glm::vec4 tint = LinearColour(model.tint);
     const bool still = !file->FindAnimation(model.clip()) &&
                        (model.fade() >= 1 || !file->FindAnimation(model.previousClip()));
-    if (!still) return AddPosed(model, *file, root, matrix);
-    if (const GpuMesh* merged = meshes_.Merged(*file, root))
-        Add(*merged, matrix, LinearColour(model.tint), model.castShadows);
-}
-
-void ScenePass::AddPosed(const Model& model, const ModelFile& file, int root, const glm::mat4& matrix) {
-    const std::size_t count = file.nodes().size();
-    poses_.resize(count);
-    nodeMatrices_.resize(count);
-    file.Sample(file.FindAnimation(model.clip()), model.clipTime(), poses_);
-    if (model.fade() < 1) {
-        if (const ModelAnimation* from = file.FindAnimation(model.previousClip())) {
-            fromPoses_.resize(count);
-            blended_.resize(count);
-            file.Sample(from, model.previousClipTime(), fromPoses_);
-            BlendPoses(fromPoses_, poses_, model.fade(), blended_);
-            poses_.swap(blended_);
-        }
+    if (still) {
+        const DrawnNodes drawn = ModelPoser::NodesDrawn(*file, model);
+        if (drawn.empty()) return;
+        if (const GpuMesh* merged = meshes_.Merged(*file, model.node.empty() ? -1 : drawn.first))
+            Add(*merged, matrix, tint, model.castShadows);
+        return;
     }
-    file.ToModelSpace(poses_, nodeMatrices_);
-    const glm::mat4 base = root >= 0 ? matrix * glm::inverse(nodeMatrices_[static_cast<std::size_t>(root)]) : matrix;
-    const glm::vec4 tint = LinearColour(model.tint);
-    const std::size_t first = root >= 0 ? static_cast<std::size_t>(root) : 0;
-    const std::size_t end = root >= 0 ? static_cast<std::size_t>(file.nodes()[first].subtreeEnd) : count;
-    for (std::size_t n = first; n < end; ++n)
-        if (const int mesh = file.nodes()[n].mesh; mesh >= 0)
-            Add(meshes_.Mesh(file, mesh), base * nodeMatrices_[n], tint, model.castShadows);
+    nodeMatrices_.resize(file->nodes().size());
+    const DrawnNodes drawn = poser_.Pose(*file, model, nodeMatrices_);
+    for (int n = drawn.first; n < drawn.end; ++n)
+        if (const int mesh = file->nodes()[static_cast<std::size_t>(n)].mesh; mesh >= 0)
+            Add(meshes_.Mesh(*file, mesh), matrix * nodeMatrices_[static_cast<std::size_t>(n)], tint, model.castShadows);
 }
 
 void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts) {

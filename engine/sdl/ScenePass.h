@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/ModelPoser.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/GpuMeshStore.h"
 #include "engine/sdl/RenderStats.h"
@@ -77,7 +78,6 @@ private:
 
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
     void AddModel(const Model& model, const glm::mat4& matrix);
-    void AddPosed(const Model& model, const ModelFile& file, int root, const glm::mat4& matrix);
     void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts);
     void PickWaterDepth();
     void UploadInstances();
@@ -94,7 +94,7 @@ private:
 
     std::unordered_map<const GpuMesh*, Batch> batches_;
     std::vector<Instance> staging_;
-    std::vector<NodePose> poses_, fromPoses_, blended_;
+    ModelPoser poser_;
     std::vector<glm::mat4> nodeMatrices_;
     glm::vec4 frustum_[6];
 };

@@ -9,8 +9,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/sdl/OffscreenTarget.h"
-#include "engine/sdl/WorldRenderer.h"
+#include "engine/sdl/software/SoftwareTarget.h"
+#include "engine/sdl/software/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-using engine::sdl::OffscreenTarget;
+using OffscreenTarget = engine::sdl::software::SoftwareTarget;
 using engine::sdl::Rgba;
-using engine::sdl::WorldRenderer;
+using engine::sdl::software::WorldRenderer;
 
 // Set ISLAND_FRAME_DIR to keep the frames these tests draw, to look at them.
 void Keep(const OffscreenTarget& target, const char* name) {
@@ -148,7 +148,7 @@ TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
     }
 }
 
-TEST(OffscreenTarget, SavesWhatWasDrawnAsAPngAndRefusesAnEmptySize) {
+TEST(SoftwareTarget, SavesWhatWasDrawnAsAPngAndRefusesAnEmptySize) {
     engine::World empty(testing_support::TestSettings(ISLAND_ASSET_DIR));
     OffscreenTarget target(8, 4);
     WorldRenderer(target.renderer(), ISLAND_ASSET_DIR).Draw(empty);

@@ -1,9 +1,9 @@
-#include "engine/sdl/DrawList.h"
+#include "engine/sdl/software/DrawList.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 namespace {
 
 // Triangles smaller than this (in square pixels) are cheaper left to the rasteriser.
@@ -148,4 +148,4 @@ void DrawList::Flush(SDL_Renderer* renderer) {
     DrawBatch(renderer, texture, opaque);
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

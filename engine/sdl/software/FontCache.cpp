@@ -1,4 +1,4 @@
-#include "engine/sdl/FontCache.h"
+#include "engine/sdl/software/FontCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 namespace {
 
 constexpr std::uint64_t kKeepUnusedFrames = 240;
@@ -95,4 +95,4 @@ std::vector<std::string> FontCache::takeFailures() {
     return out;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

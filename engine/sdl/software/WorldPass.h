@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/render/Shape.h"
-#include "engine/sdl/DrawList.h"
+#include "engine/sdl/software/DrawList.h"
 
 namespace engine {
 class Camera;
@@ -20,7 +20,7 @@ class World;
 class WorldText;
 }  // namespace engine
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 
 class FontCache;
 class TextureCache;
@@ -68,4 +68,4 @@ private:
     float near_ = 0;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

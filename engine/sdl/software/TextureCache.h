@@ -10,7 +10,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 
 // A picture loaded once per file for one renderer, with its size in pixels.
 struct TextureInfo {
@@ -62,4 +62,4 @@ private:
     std::vector<std::string> failures_;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

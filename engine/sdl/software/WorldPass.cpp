@@ -1,4 +1,4 @@
-#include "engine/sdl/WorldPass.h"
+#include "engine/sdl/software/WorldPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +17,12 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
-#include "engine/sdl/FontCache.h"
+#include "engine/sdl/software/FontCache.h"
 #include "engine/sdl/ShapeMesher.h"
-#include "engine/sdl/TextureCache.h"
+#include "engine/sdl/software/TextureCache.h"
 #include "engine/world/World.h"
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -338,4 +338,4 @@ void WorldPass::DrawParticles(const ParticleEffect& effect) {
     }
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sdl/TextureCache.h"
+#include "engine/sdl/software/TextureCache.h"
 
 struct SDL_Renderer;
 struct _TTF_Font;
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 
 // TrueType fonts and the white pictures of the labels drawn with them, for one renderer (tint
 // them with the texture colour). Fonts are opened once per file and pixel size; a label's picture
@@ -56,4 +56,4 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

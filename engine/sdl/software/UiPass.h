@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/sdl/DrawList.h"
+#include "engine/sdl/software/DrawList.h"
 
 namespace engine {
 class Canvas;
@@ -15,7 +15,7 @@ class World;
 struct UiFrame;
 }  // namespace engine
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 
 class FontCache;
 class TextureCache;
@@ -45,4 +45,4 @@ private:
     std::uint64_t stamp_ = 0;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

@@ -1,17 +1,17 @@
-#include "engine/sdl/WorldRenderer.h"
+#include "engine/sdl/software/WorldRenderer.h"
 
 #include <SDL.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/sdl/DrawList.h"
-#include "engine/sdl/FontCache.h"
-#include "engine/sdl/TextureCache.h"
-#include "engine/sdl/UiPass.h"
-#include "engine/sdl/WorldPass.h"
+#include "engine/sdl/software/DrawList.h"
+#include "engine/sdl/software/FontCache.h"
+#include "engine/sdl/software/TextureCache.h"
+#include "engine/sdl/software/UiPass.h"
+#include "engine/sdl/software/WorldPass.h"
 #include "engine/world/World.h"
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 namespace {
 
 // The sky behind the sea, where the world does not cover the view.
@@ -74,4 +74,4 @@ void WorldRenderer::Draw(World& world) {
     r.ReportFailures(world);
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

@@ -1,4 +1,4 @@
-#include "engine/sdl/UiPass.h"
+#include "engine/sdl/software/UiPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,15 +7,15 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/sdl/FontCache.h"
-#include "engine/sdl/TextureCache.h"
+#include "engine/sdl/software/FontCache.h"
+#include "engine/sdl/software/TextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -146,4 +146,4 @@ void UiPass::DrawText(const Text& text, const UiFrame& frame) {
     out_->Quad(x0, y0, x0 + w, y0 + h, ToSdlColour(text.colour));
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

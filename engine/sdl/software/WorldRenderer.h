@@ -9,7 +9,7 @@ namespace engine {
 class World;
 }
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 
 // Draws whole frames of a world onto an SDL renderer: it clears to the sky colour, draws the
 // world through the main camera (shapes flat-shaded by one light and sorted back to front,
@@ -35,4 +35,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

@@ -7,7 +7,7 @@
 
 #include "engine/object/Colour.h"
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 
 // A colour in 8-bit channels, its red, green and blue scaled by `shade` and its alpha by `fade`.
 inline SDL_Color ToSdlColour(const Colour& c, float shade = 1, float fade = 1) {
@@ -91,4 +91,4 @@ private:
     bool open_ = false;  // the last item still takes triangles
 };
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software

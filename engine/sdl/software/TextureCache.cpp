@@ -1,11 +1,11 @@
-#include "engine/sdl/TextureCache.h"
+#include "engine/sdl/software/TextureCache.h"
 
 #include <algorithm>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-namespace engine::sdl {
+namespace engine::sdl::software {
 namespace {
 
 TextureInfo MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -112,4 +112,4 @@ std::vector<std::string> TextureCache::takeFailures() {
     return out;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine::sdl::software
