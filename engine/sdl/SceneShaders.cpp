@@ -16,11 +16,14 @@ uniform mat4 uViewProjection;
 )";
 
 constexpr const char* kGrade = R"(
+vec3 Filmic(vec3 x) { return (x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14); }
 vec3 Grade(vec3 c) {
     c *= 1.05 * vec3(1.05, 1.0, 0.93);
-    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-    c = clamp(mix(vec3(luma), c, 1.25), 0.0, 1.0);
+    vec3 byLuma = c * (Filmic(vec3(luma)).x / max(luma, 1e-4));
+    c = mix(Filmic(c), byLuma, 0.6);
+    luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = clamp(mix(vec3(luma), c, 1.15), 0.0, 1.0);
     return pow(c, vec3(1.0 / 2.2));
 }
 )";
@@ -121,7 +124,7 @@ void main() {}
 }
 
 std::string SceneShaders::WaterVertex() {
-    return std::string(R"(#version 300 es
+    return R"(#version 300 es
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
@@ -129,10 +132,8 @@ uniform mat4 uViewProjection;
 uniform mat4 uView;
 out vec3 vWorld;
 out float vViewDepth;
-)") + kWaves + R"(
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    world.y += Waves(world.xz).x;
     vWorld = world.xyz;
     vViewDepth = (uView * world).z;
     gl_Position = uViewProjection * world;
@@ -163,9 +164,11 @@ float ViewDepth(float d) {
     return (uDepthTerms.y - d * uDepthTerms.w) / (d * uDepthTerms.z - uDepthTerms.x);
 }
 void main() {
-    float behind = texture(uSceneDepth, gl_FragCoord.xy / uTargetSize).r;
-    float below = behind >= 1.0 ? 1e4 : max(0.0, (ViewDepth(behind) - vViewDepth) * uVerticalPerDepth);
+    // The surface is drawn flat and the swell's height added here, per pixel, so the shore line
+    // rises and falls with it without the grid's facets showing in the foam.
     vec3 w = Waves(vWorld.xz);
+    float behind = texture(uSceneDepth, gl_FragCoord.xy / uTargetSize).r;
+    float below = behind >= 1.0 ? 1e4 : max(0.0, (ViewDepth(behind) - vViewDepth) * uVerticalPerDepth + w.x);
     vec3 n = normalize(vec3(-w.y, 1.0, -w.z));
 
     float shallow = 1.0 - smoothstep(0.0, uShallowDepth, below);
@@ -176,9 +179,9 @@ void main() {
     vec3 colour = water * (0.55 + 0.45 * facing) * uSunColour + uSkyColour * fresnel * 0.5 + uSunColour * glint;
 
     // Foam hugs the shore and breaks up where the swell crosses it.
-    float edge = 0.3 * uShallowDepth;
-    float ripple = sin(dot(vWorld.xz, vec2(1.7, 2.3)) + uTime * 1.3) * sin(dot(vWorld.xz, vec2(-2.9, 1.1)) - uTime * 0.9);
-    float foam = (1.0 - smoothstep(0.35 * edge, edge, below + 0.25 * edge * ripple)) * uFoamColour.a;
+    float edge = min(0.12, 0.25 * uShallowDepth);
+    float ripple = 0.6 * sin(dot(vWorld.xz, vec2(1.7, 0.6)) + uTime * 1.3) + 0.4 * sin(dot(vWorld.xz, vec2(-2.9, 1.1)) - uTime * 0.9);
+    float foam = (1.0 - smoothstep(0.3 * edge, edge, below + 0.3 * edge * ripple)) * uFoamColour.a;
     colour = mix(colour, uFoamColour.rgb, foam);
     float alpha = max(mix(0.45, 0.92, smoothstep(0.0, 2.0 * uShallowDepth, below)), foam);
     fragColour = vec4(Grade(colour), alpha);

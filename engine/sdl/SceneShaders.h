@@ -11,9 +11,12 @@ namespace engine::sdl {
 // The colour treatment, shared by the lit pass and the sea, is chosen for a sunny island: light is
 // added up in linear colour; then a slight exposure lift (x1.05) and a warm white balance (red
 // +5%, blue -7%) so the sand reads golden rather than grey; a filmic shoulder (the fitted ACES
-// curve) that brightens the mid tones and rolls off the sunlit highlights instead of clipping
-// them to white; saturation raised by 25% after the curve, which otherwise washes colours out;
-// then the display's gamma (1/2.2).
+// curve) that brightens the mid tones and rolls the sunlit highlights off instead of clipping
+// them to white, applied 60% to the brightness alone (which keeps each colour's hue and
+// saturation, as the painted palette intends) and 40% per channel (which softens the brightest
+// colours toward white, as sunlight does); saturation raised by 15% after the curve; then the
+// display's gamma (1/2.2). Shade keeps about two thirds of the sunlit brightness, so shadows read
+// as shadows without going grey.
 struct SceneShaders {
     static std::string LitVertex();
     static std::string LitFragment();

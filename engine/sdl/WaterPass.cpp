@@ -13,10 +13,6 @@
 namespace engine::sdl {
 namespace {
 
-// Cells along each side of a surface: enough for the swell to lift the far sea; the ripples
-// close up come from the per-pixel normal.
-constexpr int kGridCells = 64;
-
 void SetColour(GLint location, const Colour& colour) {
     const glm::vec4 c = LinearColour(colour);
     glUniform3f(location, c.x, c.y, c.z);
@@ -25,29 +21,17 @@ void SetColour(GLint location, const Colour& colour) {
 }  // namespace
 
 WaterPass::WaterPass() : program_("water", SceneShaders::WaterVertex(), SceneShaders::WaterFragment()) {
-    std::vector<glm::vec3> corners;
-    std::vector<std::uint32_t> indices;
-    for (int z = 0; z <= kGridCells; ++z)
-        for (int x = 0; x <= kGridCells; ++x)
-            corners.emplace_back(static_cast<float>(x) / kGridCells - 0.5f, 0.0f, static_cast<float>(z) / kGridCells - 0.5f);
-    const int row = kGridCells + 1;
-    for (int z = 0; z < kGridCells; ++z)
-        for (int x = 0; x < kGridCells; ++x) {
-            const auto a = static_cast<std::uint32_t>(z * row + x);
-            const auto d = a + static_cast<std::uint32_t>(row);
-            for (std::uint32_t i : {a, a + 1, d + 1, a, d + 1, d}) indices.push_back(i);
-        }
-    gridIndexCount_ = static_cast<GLsizei>(indices.size());
-    glGenVertexArrays(1, &grid_);
-    glGenBuffers(1, &gridVertices_);
-    glGenBuffers(1, &gridIndices_);
-    glBindVertexArray(grid_);
-    glBindBuffer(GL_ARRAY_BUFFER, gridVertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec3)), corners.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIndices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    // The surface is flat (the swell is shaded per pixel), so one quad covers it.
+    const glm::vec3 corners[] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    glGenVertexArrays(1, &quad_);
+    glGenBuffers(1, &quadVertices_);
+    glGenBuffers(1, &quadIndices_);
+    glBindVertexArray(quad_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     glBindVertexArray(0);
@@ -57,9 +41,9 @@ WaterPass::WaterPass() : program_("water", SceneShaders::WaterVertex(), SceneSha
 WaterPass::~WaterPass() {
     glDeleteFramebuffers(1, &depthFramebuffer_);
     glDeleteTextures(1, &depthTexture_);
-    glDeleteVertexArrays(1, &grid_);
-    glDeleteBuffers(1, &gridVertices_);
-    glDeleteBuffers(1, &gridIndices_);
+    glDeleteVertexArrays(1, &quad_);
+    glDeleteBuffers(1, &quadVertices_);
+    glDeleteBuffers(1, &quadIndices_);
 }
 
 void WaterPass::Add(const Water& water, const glm::mat4& world) {
@@ -122,7 +106,7 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
     // The frame's alpha stays opaque, so a captured picture has no see-through sea.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(grid_);
+    glBindVertexArray(quad_);
     for (const Surface& s : surfaces_) {
         const Water& w = *s.water;
         const glm::mat4 model = glm::scale(s.world, glm::vec3(w.size.x, 1.0f, w.size.y));
@@ -133,9 +117,9 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
         const glm::vec4 foam = LinearColour(w.foamColour);
         glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z, std::clamp(foam.w, 0.0f, 1.0f));
         glUniform1f(program_.Uniform("uShallowDepth"), std::max(0.01f, w.shallowDepth));
-        glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
-        stats.triangles += gridIndexCount_ / 3;
+        stats.triangles += 2;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -58,8 +58,7 @@ private:
     void ResizeDepth(int width, int height);
 
     GlProgram program_;
-    GLuint grid_ = 0, gridVertices_ = 0, gridIndices_ = 0;
-    GLsizei gridIndexCount_ = 0;
+    GLuint quad_ = 0, quadVertices_ = 0, quadIndices_ = 0;
     GLuint depthTexture_ = 0, depthFramebuffer_ = 0;
     int depthWidth_ = 0, depthHeight_ = 0;
     std::vector<Surface> surfaces_;

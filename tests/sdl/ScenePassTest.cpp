@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -303,5 +306,58 @@ TEST(ScenePassWater, IsLighterOverTheShallowsAndShowsWhatLiesJustUnderIt) {
     EXPECT_GT(fish.r, deep.r + 40) << "the red box under the surface shows through";
     EXPECT_GT(deep.b, deep.r) << "open water is blue";
 }
+
+}  // namespace
+
+namespace {
+
+// Every island the game ships (a scene with a camera on the world), by the name it loads under.
+std::vector<std::string> ShippedIslands() {
+    std::vector<std::string> names;
+    const std::filesystem::path scenes = std::filesystem::path(ISLAND_ASSET_DIR) / "scenes";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scenes)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (text.find("\"MainCamera\"") != std::string::npos)
+            names.push_back(std::filesystem::relative(entry.path(), scenes).replace_extension().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ScenePassShippedIsland : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScenePassShippedIsland, AFrameDrawsWithoutAGlErrorAndShowsMoreThanSky) {
+    engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
+    ASSERT_TRUE(testing_support::LaunchInto(world, GetParam()));
+    world.AdvanceFrames(10);
+    OffscreenTarget target(270, 480);
+    world.Service<engine::Screen>().SetSize(target.width(), target.height());
+    engine::ModelLibrary models;
+    ScenePass pass(models);
+    const engine::Camera* camera = engine::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    target.BeginFrame();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderStats stats;
+    pass.Draw(world, *camera, target.width(), target.height(), stats);
+    target.EndFrame();
+    EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
+    std::string file = GetParam();
+    std::replace(file.begin(), file.end(), '/', '-');
+    Keep(target, ("Scene-" + file).c_str());
+    EXPECT_GT(stats.drawCalls, 0);
+    EXPECT_NE(target.PixelAt(target.width() / 2, target.height() / 2), (Rgba{0, 0, 0, 255})) << "the island is in view";
+    EXPECT_TRUE(testing_support::Complaints(world).empty()) << testing_support::Complaints(world).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ScenePassShippedIsland, testing::ValuesIn(ShippedIslands()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 }  // namespace
