@@ -9,8 +9,8 @@
 #include "app/Launch.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/sdl/software/SoftwareTarget.h"
-#include "engine/sdl/software/WorldRenderer.h"
+#include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
 
 std::string CaptureFrameName(int number) {
@@ -33,8 +33,8 @@ bool MakeOutputDir(const std::filesystem::path& dir) {
 }
 
 int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOptions& options) {
-    engine::sdl::software::SoftwareTarget target(options.size.x, options.size.y);
-    engine::sdl::software::WorldRenderer renderer(target.renderer(), options.assetDir);
+    engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
+    engine::sdl::WorldRenderer renderer(target, options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = world.time().fixedStep();
     for (int frame = 1; frame <= options.frames; ++frame) {

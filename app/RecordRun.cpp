@@ -20,8 +20,8 @@
 #include "app/Launch.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/sdl/software/SoftwareTarget.h"
-#include "engine/sdl/software/WorldRenderer.h"
+#include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
 
 extern char** environ;
@@ -34,7 +34,7 @@ namespace {
 class FrameSink {
 public:
     virtual ~FrameSink() = default;
-    virtual bool Write(const engine::sdl::software::SoftwareTarget& frame, int number) = 0;
+    virtual bool Write(const engine::sdl::OffscreenTarget& frame, int number) = 0;
     // Ends the recording; false (with the reason printed) when what was written is not usable.
     virtual bool Finish() = 0;
 };
@@ -42,7 +42,7 @@ public:
 class PngFolder final : public FrameSink {
 public:
     explicit PngFolder(fs::path dir) : dir_(std::move(dir)) {}
-    bool Write(const engine::sdl::software::SoftwareTarget& frame, int number) override {
+    bool Write(const engine::sdl::OffscreenTarget& frame, int number) override {
         const fs::path file = dir_ / CaptureFrameName(number);
         if (frame.SavePng(file)) return true;
         std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
@@ -101,19 +101,12 @@ public:
             return Fail("cannot run ffmpeg (tools/install-deps.sh installs it)", spawned);
         }
         pipe_ = pipeEnds[1];
-        row_.resize(static_cast<std::size_t>(size_.x) * 4);
         return true;
     }
 
-    bool Write(const engine::sdl::software::SoftwareTarget& frame, int /*number*/) override {
-        for (int y = 0; y < size_.y; ++y) {
-            for (int x = 0; x < size_.x; ++x) {
-                const engine::sdl::Rgba p = frame.PixelAt(x, y);
-                std::uint8_t* at = row_.data() + static_cast<std::size_t>(x) * 4;
-                at[0] = p.r, at[1] = p.g, at[2] = p.b, at[3] = 255;
-            }
-            if (!WriteAll(row_.data(), row_.size())) return Fail("ffmpeg stopped taking frames", errno);
-        }
+    bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
+        const std::vector<std::uint8_t>& pixels = frame.Pixels();
+        if (!WriteAll(pixels.data(), pixels.size())) return Fail("ffmpeg stopped taking frames", errno);
         return true;
     }
 
@@ -165,7 +158,6 @@ private:
     pid_t pid_ = -1;
     int pipe_ = -1;
     bool finished_ = false;
-    std::vector<std::uint8_t> row_;
 };
 
 bool HasExtension(const fs::path& path, const char* extension) {
@@ -192,8 +184,8 @@ std::unique_ptr<FrameSink> OpenSink(const RecordOptions& options) {
 }
 
 int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, const RecordOptions& options) {
-    engine::sdl::software::SoftwareTarget target(options.size.x, options.size.y);
-    engine::sdl::software::WorldRenderer renderer(target.renderer(), options.assetDir);
+    engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
+    engine::sdl::WorldRenderer renderer(target, options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = 1.0 / options.fps;
     const auto frames = static_cast<int>(options.seconds * options.fps + 0.5);

@@ -13,7 +13,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlWindow.h"
-#include "engine/sdl/software/WorldRenderer.h"
+#include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
 
 namespace {
@@ -27,7 +27,7 @@ int FrameRate(engine::World& world) {
 }
 
 void PlayUntilQuit(engine::World& world, engine::sdl::SdlWindow& window, engine::sdl::SdlInput& input,
-                   engine::sdl::software::WorldRenderer& renderer, int speed) {
+                   engine::sdl::WorldRenderer& renderer, int speed) {
     engine::sdl::FramePacer pacer;
     auto& screen = world.Service<engine::Screen>();
     for (;;) {
@@ -70,7 +70,7 @@ int RunWindow(const WindowOptions& options) {
     world->Service<engine::AudioSystem>().SetBackend(std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
     world->Service<engine::Haptics>().SetBackend(std::make_unique<engine::sdl::SdlHapticsBackend>());
     world->SetInputSource(&input);
-    engine::sdl::software::WorldRenderer renderer(window->renderer(), options.assetDir);
+    engine::sdl::WorldRenderer renderer(*window, options.assetDir);
 
     PlayUntilQuit(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed);
     world->FlushPrefs();

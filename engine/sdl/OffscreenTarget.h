@@ -6,16 +6,11 @@
 #include <vector>
 
 #include "engine/sdl/RenderTarget.h"
+#include "engine/sdl/Rgba.h"
 
 namespace engine::sdl {
 
 class GlContext;
-
-// One pixel as stored: 8-bit red, green, blue, alpha.
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 0;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
 
 // A frame of width x height pixels drawn offscreen into GL framebuffer objects and read back
 // (frame capture, recordings, tests, benchmarks), in a GL context of its own: no display

@@ -9,8 +9,8 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/sdl/software/SoftwareTarget.h"
-#include "engine/sdl/software/WorldRenderer.h"
+#include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,9 +19,9 @@
 
 namespace {
 
-using OffscreenTarget = engine::sdl::software::SoftwareTarget;
+using engine::sdl::OffscreenTarget;
 using engine::sdl::Rgba;
-using engine::sdl::software::WorldRenderer;
+using engine::sdl::WorldRenderer;
 
 // Set ISLAND_FRAME_DIR to keep the frames these tests draw, to look at them.
 void Keep(const OffscreenTarget& target, const char* name) {
@@ -41,7 +41,7 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     ASSERT_TRUE(testing_support::LaunchInto(world, "tests/LoopIsland"));
     world.AdvanceFrames(30);
     OffscreenTarget target(540, 960);
-    WorldRenderer renderer(target.renderer(), ISLAND_ASSET_DIR);
+    WorldRenderer renderer(target, ISLAND_ASSET_DIR);
     renderer.Draw(world);
     Keep(target, "LoopIsland");
 
@@ -92,7 +92,7 @@ struct Stage {
     engine::World world{testing_support::TestSettings(ISLAND_ASSET_DIR)};
     engine::Camera* camera = nullptr;
     OffscreenTarget target{200, 300};
-    WorldRenderer renderer{target.renderer(), ISLAND_ASSET_DIR};
+    WorldRenderer renderer{target, ISLAND_ASSET_DIR};
 };
 
 class WorldRendererProjection : public testing::TestWithParam<bool> {};
@@ -148,10 +148,10 @@ TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
     }
 }
 
-TEST(SoftwareTarget, SavesWhatWasDrawnAsAPngAndRefusesAnEmptySize) {
+TEST(OffscreenTarget, SavesWhatWasDrawnAsAPngAndRefusesAnEmptySize) {
     engine::World empty(testing_support::TestSettings(ISLAND_ASSET_DIR));
     OffscreenTarget target(8, 4);
-    WorldRenderer(target.renderer(), ISLAND_ASSET_DIR).Draw(empty);
+    WorldRenderer(target, ISLAND_ASSET_DIR).Draw(empty);
     const Rgba sky = target.PixelAt(7, 3);
     EXPECT_EQ(sky.a, 255);
     EXPECT_EQ(target.PixelAt(0, 0), sky) << "no camera, no UI: the whole frame is sky";

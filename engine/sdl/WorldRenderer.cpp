@@ -1,0 +1,96 @@
+#include "engine/sdl/WorldRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/FontCache.h"
+#include "engine/sdl/GlContext.h"
+#include "engine/sdl/RenderTarget.h"
+#include "engine/sdl/ShapePass.h"
+#include "engine/sdl/TextureCache.h"
+#include "engine/sdl/UiPass.h"
+#include "engine/sdl/WorldPass.h"
+#include "engine/world/World.h"
+
+namespace engine::sdl {
+namespace {
+
+// The sky behind the sea, where the world does not cover the view.
+constexpr float kSky[3] = {189 / 255.0f, 224 / 255.0f, 254 / 255.0f};
+
+std::filesystem::path DefaultFont(const std::filesystem::path& assetDir) {
+    const std::filesystem::path shipped = assetDir / "fonts" / "DejaVuSans.ttf";
+    std::error_code error;
+    if (std::filesystem::exists(shipped, error)) return shipped;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+// The camera's projection maps depth to [0, 1]; GL clips depth to [-1, 1].
+glm::mat4 GlClip(const Camera& camera) {
+    glm::mat4 depthToGl(1.0f);
+    depthToGl[2][2] = 2.0f;
+    depthToGl[3][2] = -1.0f;
+    return depthToGl * camera.ProjectionMatrix() * camera.ViewMatrix();
+}
+
+}  // namespace
+
+struct WorldRenderer::Impl {
+    explicit Impl(const std::filesystem::path& assetDir)
+        : fonts(DefaultFont(assetDir)), list(textures.White()), world(textures, fonts), ui(textures, fonts) {}
+
+    void ReportFailures(World& w) {
+        for (const std::string& message : textures.takeFailures()) w.log().Warning(message);
+        for (const std::string& message : fonts.takeFailures()) w.log().Warning(message);
+    }
+
+    TextureCache textures;
+    FontCache fonts;
+    DrawList list;
+    ShapePass shapes;
+    WorldPass world;
+    UiPass ui;
+};
+
+WorldRenderer::WorldRenderer(RenderTarget& target, const std::filesystem::path& assetDir) : target_(target) {
+    target_.context().MakeCurrent();
+    impl_ = std::make_unique<Impl>(assetDir);
+}
+
+WorldRenderer::~WorldRenderer() { target_.context().MakeCurrent(); }
+
+void WorldRenderer::Draw(World& world) {
+    Impl& r = *impl_;
+    stats_ = {};
+    const glm::ivec2 size = target_.BeginFrame();
+    if (size.x <= 0 || size.y <= 0) return;
+    Screen& screen = world.Service<Screen>();
+    if (screen.width() != size.x || screen.height() != size.y) screen.SetSize(size.x, size.y);
+
+    glDepthMask(GL_TRUE);
+    glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (const Camera* camera = Camera::Main(world)) {
+        const glm::mat4 clip = GlClip(*camera);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        r.shapes.Draw(world, clip, stats_);
+        glDepthMask(GL_FALSE);
+        r.list.Clear(size);
+        r.world.Build(world, *camera, clip, glm::vec2(size), r.list);
+        r.list.Sort();
+        r.list.Flush(stats_);
+        glDisable(GL_DEPTH_TEST);
+    }
+    r.list.Clear(size);
+    r.ui.Build(world, glm::vec2(size), r.list);
+    r.list.Flush(stats_);
+    glDepthMask(GL_TRUE);
+    target_.EndFrame();
+    r.fonts.EndFrame();
+    r.ReportFailures(world);
+}
+
+}  // namespace engine::sdl
