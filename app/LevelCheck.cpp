@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/LevelRules.h"
+#include "app/ModelRules.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/world/World.h"
@@ -39,9 +40,12 @@ void LevelCheck::CheckScene(const std::string& name, std::vector<std::string>& p
     // The batch is never closed, so no game hook runs: the objects hold exactly what was authored.
     world.lifecycle().BeginBatch();
     engine::BuildScene(world, *read.data);
-    LevelRules rules(world, engine::AssetLibrary(assetDir_).Describe("scenes/" + name + ".json"));
+    const std::string file = engine::AssetLibrary(assetDir_).Describe("scenes/" + name + ".json");
+    LevelRules rules(world, file);
     std::vector<std::string> found = rules.Check();
     problems.insert(problems.end(), found.begin(), found.end());
+    const std::vector<std::string> modelProblems = ModelRules(world, file, models_).Check();
+    problems.insert(problems.end(), modelProblems.begin(), modelProblems.end());
     keys_.insert(keys_.end(), rules.keys().begin(), rules.keys().end());
 }
 

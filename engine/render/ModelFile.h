@@ -18,7 +18,8 @@
 namespace engine {
 
 // One vertex of a model as the renderer takes it: position and normal in the mesh's own space,
-// the colour already multiplied out of the material's base colour and any vertex colour (linear).
+// the colour already multiplied out of the material's base colour, any vertex colour and the base
+// colour texture at the vertex (linear; see ModelFileReader).
 struct ModelVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};

@@ -32,9 +32,9 @@ public:
     };
     struct Channel {
         int node = 0;
-        std::string path;  // "translation", "rotation", "scale"
-        std::vector<float> times;
-        std::vector<glm::vec4> values;  // xyz, or a rotation's xyzw
+        std::string path{};  // "translation", "rotation", "scale"
+        std::vector<float> times{};
+        std::vector<glm::vec4> values{};  // xyz, or a rotation's xyzw
         std::string interpolation = "LINEAR";
     };
 
