@@ -7,54 +7,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/Launch.h"
-#include "economy/MainUpgradeContent.h"
-#include "engine/prefs/PrefsStore.h"
-#include "engine/scene/SceneManager.h"
+#include "bench/sdl/BusiestLevel.h"
+
 #include "engine/sdl/software/SoftwareTarget.h"
 #include "engine/sdl/software/WorldRenderer.h"
 #include "engine/world/World.h"
-#include "production/GetProductPoint.h"
-#include "production/ProductionPoint.h"
-#include "production/UnlockWorkerBox.h"
 
 namespace {
 
-// The level with the most on screen: the bigger island, with every point, station and worker open.
-constexpr const char* kBusiestScene = "MarketScene";
-
-const std::filesystem::path kAssetDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
-
-// Saves every station, slot, worker and island upgrade of the loaded level as bought, the way a
-// player well into it has them (they take effect once the level loads again).
-void BuyEverything(engine::World& world) {
-    constexpr auto kEvenInactive = engine::World::FindInactive::Include;
-    engine::PrefsStore& prefs = world.prefs();
-    for (const ProductionPoint* station : world.FindComponents<ProductionPoint>(kEvenInactive)) prefs.SetInt(station->keystring, 1);
-    for (const GetProductPoint* slot : world.FindComponents<GetProductPoint>(kEvenInactive))
-        prefs.SetInt(slot->keystring, static_cast<int>(GPPStatus::Ready));
-    for (const UnlockWorkerBox* crate : world.FindComponents<UnlockWorkerBox>(kEvenInactive))
-        prefs.SetInt(crate->keystring, static_cast<int>(GPPStatus::Ready));
-    for (const MainUpgradeContent* upgrade : world.FindComponents<MainUpgradeContent>(kEvenInactive)) prefs.SetInt(upgrade->keystring, 1);
-}
-
-std::unique_ptr<engine::World> BusyWorld() {
-    LaunchOptions options;
-    options.assetDir = kAssetDir;
-    options.scene = kBusiestScene;
-    options.seed = 7;
-    auto world = Launch(options);
-    if (!world) return nullptr;
-    // The bootstrap hands over to the level on its first frames.
-    for (int i = 0; i < 10 && world->scenes().activeSceneName() != kBusiestScene; ++i) world->Step(world->time().fixedStep());
-    BuyEverything(*world);
-    world->scenes().LoadNow(kBusiestScene);
-    world->Advance(45.0);  // customers arrive and queue, workers carry
-    return world;
-}
+const std::filesystem::path kAssetDir = bench_support::AssetDir();
 
 void BM_FrameOfBusiestLevel(benchmark::State& state) {
-    auto world = BusyWorld();
+    auto world = bench_support::BusiestLevel();
     if (!world) {
         state.SkipWithError("the level did not start");
         return;

@@ -66,7 +66,7 @@ ScenePass::~ScenePass() { glDeleteBuffers(1, &instanceBuffer_); }
 
 glm::vec3 ScenePass::TowardSun() { return kTowardSun; }
 
-void ScenePass::Draw(World& world, const Camera& camera, int width, int height, RenderStats& stats) {
+void ScenePass::Draw(World& world, const Camera& camera, int width, int height, FrameStats& stats) {
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     const glm::mat4 view = camera.ViewMatrix();
@@ -214,7 +214,7 @@ void ScenePass::UploadInstances() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
 }
 
-void ScenePass::DrawList(List list, RenderStats& stats) {
+void ScenePass::DrawList(List list, FrameStats& stats) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
     for (const auto& [mesh, batch] : batches_) {
         const auto count = static_cast<GLsizei>(batch.lists[list].size());
@@ -234,8 +234,7 @@ void ScenePass::DrawList(List list, RenderStats& stats) {
         glVertexAttribDivisor(7, 1);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(mesh->firstIndexByte), count);
-        ++stats.drawCalls;
-        stats.triangles += static_cast<std::int64_t>(mesh->indexCount / 3) * count;
+        stats.Add(static_cast<long>(mesh->indexCount / 3) * count);
     }
     glBindVertexArray(0);
 }

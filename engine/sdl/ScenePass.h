@@ -13,7 +13,7 @@
 #include "engine/render/ModelPoser.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/GpuMeshStore.h"
-#include "engine/sdl/RenderStats.h"
+#include "engine/sdl/FrameStats.h"
 #include "engine/sdl/ShadowMap.h"
 #include "engine/sdl/WaterPass.h"
 
@@ -58,7 +58,7 @@ public:
     ScenePass& operator=(const ScenePass&) = delete;
 
     // A target of width x height pixels; adds what it drew to `stats`.
-    void Draw(World& world, const Camera& camera, int width, int height, RenderStats& stats);
+    void Draw(World& world, const Camera& camera, int width, int height, FrameStats& stats);
 
     // Unit vector from the ground toward the sun.
     static glm::vec3 TowardSun();
@@ -81,7 +81,7 @@ private:
     void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts);
     void PickWaterDepth();
     void UploadInstances();
-    void DrawList(List list, RenderStats& stats);
+    void DrawList(List list, FrameStats& stats);
 
     ModelLibrary& models_;
     GpuMeshStore meshes_;

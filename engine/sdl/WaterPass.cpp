@@ -82,7 +82,7 @@ void WaterPass::BeginDepth(int width, int height) {
 }
 
 void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
-                     float time, const Light& light, RenderStats& stats) {
+                     float time, const Light& light, FrameStats& stats) {
     if (surfaces_.empty()) return;
     const GLuint p = program_.id();
     glUseProgram(p);
@@ -118,8 +118,7 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
         glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z, std::clamp(foam.w, 0.0f, 1.0f));
         glUniform1f(program_.Uniform("uShallowDepth"), std::max(0.01f, w.shallowDepth));
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.triangles += 2;
+        stats.Add(2);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -7,7 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/sdl/GlProgram.h"
-#include "engine/sdl/RenderStats.h"
+#include "engine/sdl/FrameStats.h"
 
 namespace engine {
 class Water;
@@ -47,7 +47,7 @@ public:
     // Draws every water added into the framebuffer bound, over the opaque scene already in it.
     // `view` and `projection` are the camera's (depth in [0, 1]), `clip` its GL clip matrix.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
-              float time, const Light& light, RenderStats& stats);
+              float time, const Light& light, FrameStats& stats);
 
 private:
     struct Surface {

@@ -5,6 +5,8 @@
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "engine/camera/Camera.h"
@@ -14,7 +16,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/sdl/FontCache.h"
-#include "engine/sdl/ObjectLook.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/world/World.h"
 
@@ -25,6 +26,12 @@ constexpr float kPi = 3.14159265f;
 const Colour kRingTrack{1.0f, 1.0f, 1.0f, 0.85f};
 // Line height over em size of the fonts we draw with.
 constexpr float kLineOverEm = 1.17f;
+
+glm::mat4 LocalMatrix(const Transform& t, const glm::mat4& parent) {
+    glm::mat4 m = glm::translate(parent, t.localPosition());
+    m *= glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
+}
 
 }  // namespace
 
@@ -46,7 +53,7 @@ void WorldPass::Build(World& world, const Camera& camera, const glm::mat4& viewP
 void WorldPass::Walk(const Transform& transform, const glm::mat4& parent) {
     const GameObject& object = transform.gameObject();
     if (!object.activeInHierarchy()) return;
-    const glm::mat4 matrix = ObjectLook::Posed(object, ObjectLook::Matrix(transform, parent));
+    const glm::mat4 matrix = LocalMatrix(transform, parent);
     for (const auto& component : object.components()) {
         const std::type_info& type = typeid(*component);
         if (type == typeid(SpriteRenderer)) {

@@ -8,7 +8,8 @@
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/RenderTarget.h"
-#include "engine/sdl/ShapePass.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/sdl/ScenePass.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/UiPass.h"
 #include "engine/sdl/WorldPass.h"
@@ -17,8 +18,8 @@
 namespace engine::sdl {
 namespace {
 
-// The sky behind the sea, where the world does not cover the view.
-constexpr float kSky[3] = {189 / 255.0f, 224 / 255.0f, 254 / 255.0f};
+// Behind everything when no camera looks at the world.
+constexpr Colour kNoCamera{0.74f, 0.88f, 1.0f, 1.0f};
 
 std::filesystem::path DefaultFont(const std::filesystem::path& assetDir) {
     const std::filesystem::path shipped = assetDir / "fonts" / "DejaVuSans.ttf";
@@ -39,7 +40,7 @@ glm::mat4 GlClip(const Camera& camera) {
 
 struct WorldRenderer::Impl {
     explicit Impl(const std::filesystem::path& assetDir)
-        : fonts(DefaultFont(assetDir)), list(textures.White()), world(textures, fonts), ui(textures, fonts) {}
+        : fonts(DefaultFont(assetDir)), list(textures.White()), scene(models), world(textures, fonts), ui(textures, fonts) {}
 
     void ReportFailures(World& w) {
         for (const std::string& message : textures.takeFailures()) w.log().Warning(message);
@@ -49,7 +50,8 @@ struct WorldRenderer::Impl {
     TextureCache textures;
     FontCache fonts;
     DrawList list;
-    ShapePass shapes;
+    ModelLibrary models;
+    ScenePass scene;
     WorldPass world;
     UiPass ui;
 };
@@ -69,14 +71,16 @@ void WorldRenderer::Draw(World& world) {
     Screen& screen = world.Service<Screen>();
     if (screen.width() != size.x || screen.height() != size.y) screen.SetSize(size.x, size.y);
 
+    const Camera* camera = Camera::Main(world);
+    const Colour sky = camera ? camera->background : kNoCamera;
     glDepthMask(GL_TRUE);
-    glClearColor(kSky[0], kSky[1], kSky[2], 1.0f);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (const Camera* camera = Camera::Main(world)) {
+    if (camera) {
         const glm::mat4 clip = GlClip(*camera);
+        r.scene.Draw(world, *camera, size.x, size.y, stats_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        r.shapes.Draw(world, clip, stats_);
         glDepthMask(GL_FALSE);
         r.list.Clear(size);
         r.world.Build(world, *camera, clip, glm::vec2(size), r.list);

@@ -14,8 +14,8 @@ namespace engine::sdl {
 class RenderTarget;
 
 // Draws whole frames of a world into a render target with OpenGL ES 3.0, in the order of one
-// frame: the sky colour clears colour and depth; the opaque world through the main camera
-// (depth-tested and depth-written: the one call the 3D scene pass takes over); the see-through
+// frame: the main camera's background clears colour and depth; the 3D scene through that camera
+// (ScenePass: shapes and models with depth, the sun's shadows, then the sea); the see-through
 // world after it (sprites, progress rings, world text, particles), blended far to near, tested
 // against the opaque depth but not writing it; then every enabled canvas on top, scaled from its
 // reference resolution to the target's size. The world's Screen service is set to the target's

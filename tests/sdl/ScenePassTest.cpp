@@ -25,7 +25,7 @@
 
 namespace {
 
-using engine::sdl::RenderStats;
+using engine::sdl::FrameStats;
 using engine::sdl::ScenePass;
 using engine::sdl::OffscreenTarget;
 using engine::sdl::Rgba;
@@ -132,7 +132,7 @@ struct Stage {
     OffscreenTarget target{200, 300};
     std::unique_ptr<ScenePass> pass;
     engine::Camera* camera = nullptr;
-    RenderStats stats;
+    FrameStats stats;
 };
 
 // Adds a Model of `file` at `at`, driven by an Animator in state `state` (none: no Animator).
@@ -341,7 +341,7 @@ TEST_P(ScenePassShippedIsland, AFrameDrawsWithoutAGlErrorAndShowsMoreThanSky) {
     target.BeginFrame();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    RenderStats stats;
+    FrameStats stats;
     pass.Draw(world, *camera, target.width(), target.height(), stats);
     target.EndFrame();
     EXPECT_EQ(engine::sdl::TakeGlErrors(), "");

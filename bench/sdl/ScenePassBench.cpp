@@ -1,0 +1,52 @@
+// The 3D scene pass over the busiest level: the CPU time it takes to walk the scene, cull, batch,
+// pose models and issue its GL calls (up to its last call, not waiting for the rasteriser), with
+// the draw calls and triangles of a frame.
+#include <chrono>
+#include <memory>
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include "bench/sdl/BusiestLevel.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/ScenePass.h"
+#include "engine/world/World.h"
+
+namespace {
+
+void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
+    auto world = bench_support::BusiestLevel();
+    if (!world) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    engine::sdl::OffscreenTarget target(width, height);
+    world->Service<engine::Screen>().SetSize(width, height);
+    engine::ModelLibrary models;
+    engine::sdl::ScenePass pass(models);
+    const double step = world->time().fixedStep();
+    engine::sdl::FrameStats stats;
+    for (auto _ : state) {
+        world->Step(step);
+        const engine::Camera* camera = engine::Camera::Main(*world);
+        target.BeginFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stats = {};
+        const auto start = std::chrono::steady_clock::now();
+        pass.Draw(*world, *camera, width, height, stats);
+        const auto end = std::chrono::steady_clock::now();
+        target.EndFrame();
+        // The rasteriser finishes outside the measured time, so no frame waits on the last one.
+        glFinish();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+}
+BENCHMARK(BM_ScenePassOfBusiestLevel)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
