@@ -1,6 +1,10 @@
-// The 3D scene pass over the busiest level: the CPU time it takes to walk the scene, cull, batch,
-// pose models and issue its GL calls (up to its last call, not waiting for the rasteriser), with
-// the draw calls and triangles of a frame.
+// The 3D scene pass over the busiest level: the time its Draw call takes (manual time: walking
+// the scene, culling, batching, posing models and issuing its GL calls, plus the wait a software
+// rasteriser makes it take before the lit pass reads the sun's shadow map), the calling thread's
+// own CPU time within it (threadCpuMs: what the pass and the driver's front end cost, without
+// that wait), and the draw calls and triangles of a frame.
+#include <time.h>
+
 #include <chrono>
 #include <memory>
 
@@ -17,6 +21,14 @@
 
 namespace {
 
+// The calling thread's own CPU time: the pass's work and the driver's share on this thread,
+// without the time spent waiting for the rasteriser's threads.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     auto world = bench_support::BusiestLevel();
     if (!world) {
@@ -30,6 +42,7 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     engine::sdl::ScenePass pass(models);
     const double step = world->time().fixedStep();
     engine::sdl::FrameStats stats;
+    double threadSeconds = 0;
     for (auto _ : state) {
         world->Step(step);
         const engine::Camera* camera = engine::Camera::Main(*world);
@@ -37,13 +50,16 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         stats = {};
         const auto start = std::chrono::steady_clock::now();
+        const double threadStart = ThreadSeconds();
         pass.Draw(*world, *camera, width, height, stats);
+        threadSeconds += ThreadSeconds() - threadStart;
         const auto end = std::chrono::steady_clock::now();
         target.EndFrame();
         // The rasteriser finishes outside the measured time, so no frame waits on the last one.
         glFinish();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
+    state.counters["threadCpuMs"] = 1e3 * threadSeconds / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
 }

@@ -97,6 +97,12 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glDisable(GL_CULL_FACE);
 
     glUseProgram(depth_.id());
+    if (!water_.empty()) {
+        water_.BeginDepth(width, height);
+        glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+        DrawList(kWaterDepth, stats);
+    }
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
     glViewport(0, 0, shadow_.size(), shadow_.size());
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -105,12 +111,6 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
     DrawList(kShadow, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
-
-    if (!water_.empty()) {
-        water_.BeginDepth(width, height);
-        glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-        DrawList(kWaterDepth, stats);
-    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);

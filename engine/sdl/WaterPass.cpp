@@ -39,8 +39,7 @@ WaterPass::WaterPass() : program_("water", SceneShaders::WaterVertex(), SceneSha
 }
 
 WaterPass::~WaterPass() {
-    glDeleteFramebuffers(1, &depthFramebuffer_);
-    glDeleteTextures(1, &depthTexture_);
+    for (DepthTarget& target : depth_) target.Free();
     glDeleteVertexArrays(1, &quad_);
     glDeleteBuffers(1, &quadVertices_);
     glDeleteBuffers(1, &quadIndices_);
@@ -51,14 +50,11 @@ void WaterPass::Add(const Water& water, const glm::mat4& world) {
     top_ = std::max(top_, world[3].y + std::abs(water.waveAmplitude));
 }
 
-void WaterPass::ResizeDepth(int width, int height) {
-    if (width == depthWidth_ && height == depthHeight_) return;
-    glDeleteFramebuffers(1, &depthFramebuffer_);
-    glDeleteTextures(1, &depthTexture_);
-    depthWidth_ = width;
-    depthHeight_ = height;
-    glGenTextures(1, &depthTexture_);
-    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+void WaterPass::DepthTarget::Make(int width, int height) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, width, height);
     // Depth textures are read unfiltered in GL ES 3.0.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -66,19 +62,33 @@ void WaterPass::ResizeDepth(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &depthFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
 }
 
+void WaterPass::DepthTarget::Free() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    framebuffer = texture = 0;
+}
+
 void WaterPass::BeginDepth(int width, int height) {
-    ResizeDepth(std::max(1, width / 2), std::max(1, height / 2));
-    glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer_);
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    if (w != depthWidth_ || h != depthHeight_) {
+        depthWidth_ = w;
+        depthHeight_ = h;
+        for (DepthTarget& target : depth_) target.Make(w, h);
+        drawn_ = 0;  // nothing drawn at this size yet
+    }
+    current_ ^= 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, depth_[current_].framebuffer);
     glViewport(0, 0, depthWidth_, depthHeight_);
     glClear(GL_DEPTH_BUFFER_BIT);
+    drawn_ = std::min(drawn_ + 1, 2);
 }
 
 void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
@@ -87,7 +97,7 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
     const GLuint p = program_.id();
     glUseProgram(p);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, depthTexture_);
+    glBindTexture(GL_TEXTURE_2D, depth_[drawn_ > 1 ? current_ ^ 1 : current_].texture);
     glUniform1i(program_.Uniform("uSceneDepth"), 1);
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
     glUniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));

@@ -19,7 +19,10 @@ namespace engine::sdl {
 // comes from a depth picture of the opaque things that reach down to the water (drawn by the
 // scene pass into this pass's depth target, at half the frame's size: the shallows and the foam
 // are soft, and that picture costs a quarter of the pixels), compared with the water surface's own
-// depth. Needs a current GL context for its whole life. Not copyable.
+// depth. The sea reads the picture of the frame before (this frame's on the first frame at a
+// size): reading a picture drawn in the same frame makes a software rasteriser finish the whole
+// frame first, and the shore moves far too little in a frame for the lag to show.
+// Needs a current GL context for its whole life. Not copyable.
 class WaterPass {
 public:
     // What the sea's shading shares with the rest of the scene.
@@ -41,8 +44,8 @@ public:
     // under water.
     float top() const { return top_; }
 
-    // Binds the depth target for a frame of width x height and clears it; the caller draws the
-    // opaque things near the water into it.
+    // Binds this frame's depth target for a frame of width x height and clears it; the caller
+    // draws the opaque things near the water into it.
     void BeginDepth(int width, int height);
     // Draws every water added into the framebuffer bound, over the opaque scene already in it.
     // `view` and `projection` are the camera's (depth in [0, 1]), `clip` its GL clip matrix.
@@ -55,11 +58,17 @@ private:
         glm::mat4 world;
     };
 
-    void ResizeDepth(int width, int height);
+    struct DepthTarget {
+        GLuint texture = 0, framebuffer = 0;
+        void Make(int width, int height);
+        void Free();
+    };
 
     GlProgram program_;
     GLuint quad_ = 0, quadVertices_ = 0, quadIndices_ = 0;
-    GLuint depthTexture_ = 0, depthFramebuffer_ = 0;
+    DepthTarget depth_[2];
+    int current_ = 0;  // the target drawn this frame
+    int drawn_ = 0;    // frames drawn at this size, up to 2
     int depthWidth_ = 0, depthHeight_ = 0;
     std::vector<Surface> surfaces_;
     float top_ = -1e30f;

@@ -299,12 +299,15 @@ TEST(ScenePassWater, IsLighterOverTheShallowsAndShowsWhatLiesJustUnderIt) {
     // A sandy shelf under the left half, 0.2 m down; nothing under the right half.
     stage.Add(engine::ShapeKind::Box, {-5, -0.3f, 0}, {0.95f, 0.85f, 0.65f, 1}, {10, 0.2f, 20});
     stage.Add(engine::ShapeKind::Box, {2, -0.25f, -3}, {1, 0, 0, 1}, {1, 0.2f, 1});
-    stage.Draw();
-    Keep(stage.target, "SceneWater");
-    const Pixel shallow = stage.At({-3, 0, 3}), deep = stage.At({3, 0, 3}), fish = stage.At({2, 0, -3});
-    EXPECT_GT(Brightness(shallow), Brightness(deep) + 60);
-    EXPECT_GT(fish.r, deep.r + 40) << "the red box under the surface shows through";
-    EXPECT_GT(deep.b, deep.r) << "open water is blue";
+    // The first frame reads its own depth, later ones the frame before's.
+    for (int frame = 0; frame < 3; ++frame) {
+        stage.Draw();
+        Keep(stage.target, "SceneWater");
+        const Pixel shallow = stage.At({-3, 0, 3}), deep = stage.At({3, 0, 3}), fish = stage.At({2, 0, -3});
+        EXPECT_GT(Brightness(shallow), Brightness(deep) + 60) << "frame " << frame;
+        EXPECT_GT(fish.r, deep.r + 40) << "the red box under the surface shows through, frame " << frame;
+        EXPECT_GT(deep.b, deep.r) << "open water is blue, frame " << frame;
+    }
 }
 
 }  // namespace
