@@ -32,7 +32,8 @@ void main() {
 }
 )";
 
-// A plane is seen from both sides; its far side is lit as if it faced the viewer.
+// The unit meshes do not wind their faces one way, so faces are told apart by their normals
+// alone (a plane's underside is lit as its top; the game only ever shows planes from above).
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 const vec3 towardLight = normalize(vec3(-0.35, 1.0, -0.55));
@@ -42,9 +43,9 @@ in vec3 worldNormal;
 in vec4 baseColour;
 out vec4 fragColour;
 void main() {
-    vec3 n = normalize(worldNormal) * (gl_FrontFacing ? 1.0 : -1.0);
+    vec3 n = normalize(worldNormal);
     float light = ambient + diffuse * max(0.0, dot(n, towardLight));
-    fragColour = vec4(min(baseColour.rgb * light, vec3(1.0)), 1.0);
+    fragColour = vec4(min(baseColour.rgb * light, vec3(1.0)) * baseColour.a, baseColour.a);
 }
 )";
 
@@ -58,47 +59,56 @@ ShapePass::ShapePass()
         const ShapeMesh& mesh = ShapeMesher::UnitMesh(kKinds[k]);
         Kind& kind = kinds_[k];
         kind.indexCount = static_cast<int>(mesh.indices.size());
-        glGenVertexArrays(1, &kind.vertexArray);
-        glGenBuffers(3, kind.buffers);
-        glBindVertexArray(kind.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, kind.buffers[0]);
+        glGenBuffers(2, kind.meshBuffers);
+        glGenVertexArrays(2, kind.vertexArrays);
+        glGenBuffers(2, kind.instanceBuffers);
+        glBindBuffer(GL_ARRAY_BUFFER, kind.meshBuffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.corners.size() * sizeof(ShapeMesh::Corner)),
                      mesh.corners.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeMesh::Corner),
-                              reinterpret_cast<void*>(offsetof(ShapeMesh::Corner, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeMesh::Corner),
-                              reinterpret_cast<void*>(offsetof(ShapeMesh::Corner, normal)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, kind.buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, kind.buffers[2]);
-        for (int column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(2 + column);
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(glm::vec4)));
-            glVertexAttribDivisor(2 + column, 1);
+        for (int layer = 0; layer < 2; ++layer) {
+            glBindVertexArray(kind.vertexArrays[layer]);
+            glBindBuffer(GL_ARRAY_BUFFER, kind.meshBuffers[0]);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeMesh::Corner),
+                                  reinterpret_cast<void*>(offsetof(ShapeMesh::Corner, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeMesh::Corner),
+                                  reinterpret_cast<void*>(offsetof(ShapeMesh::Corner, normal)));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, kind.meshBuffers[1]);
+            if (layer == 0) {
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                             static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(),
+                             GL_STATIC_DRAW);
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, kind.instanceBuffers[layer]);
+            for (int column = 0; column < 4; ++column) {
+                glEnableVertexAttribArray(2 + column);
+                glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                      reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(glm::vec4)));
+                glVertexAttribDivisor(2 + column, 1);
+            }
+            glEnableVertexAttribArray(6);
+            glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(offsetof(Instance, colour)));
+            glVertexAttribDivisor(6, 1);
         }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, colour)));
-        glVertexAttribDivisor(6, 1);
         glBindVertexArray(0);
     }
 }
 
 ShapePass::~ShapePass() {
     for (Kind& kind : kinds_) {
-        glDeleteBuffers(3, kind.buffers);
-        glDeleteVertexArrays(1, &kind.vertexArray);
+        glDeleteBuffers(2, kind.meshBuffers);
+        glDeleteBuffers(2, kind.instanceBuffers);
+        glDeleteVertexArrays(2, kind.vertexArrays);
     }
 }
 
 void ShapePass::Add(ShapeKind kind, const glm::mat4& model, const Colour& colour) {
     if (colour.a <= 0) return;
     for (int k = 0; k < 4; ++k)
-        if (kKinds[k] == kind) kinds_[k].instances.push_back({model, {colour.r, colour.g, colour.b, colour.a}});
+        if (kKinds[k] == kind)
+            kinds_[k].instances[colour.a < 1 ? 1 : 0].push_back({model, {colour.r, colour.g, colour.b, colour.a}});
 }
 
 void ShapePass::Walk(const Transform& transform, const glm::mat4& parent) {
@@ -116,21 +126,33 @@ void ShapePass::Walk(const Transform& transform, const glm::mat4& parent) {
     for (const Transform* child : transform.children()) Walk(*child, matrix);
 }
 
-void ShapePass::Draw(World& world, const glm::mat4& viewProjection, FrameStats& stats) {
-    for (Kind& kind : kinds_) kind.instances.clear();
-    for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
-    glUseProgram(program_->id());
-    glUniformMatrix4fv(program_->Uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+void ShapePass::DrawInstances(int layer, FrameStats& stats) {
     for (Kind& kind : kinds_) {
-        if (kind.instances.empty()) continue;
-        glBindVertexArray(kind.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, kind.buffers[2]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kind.instances.size() * sizeof(Instance)),
-                     kind.instances.data(), GL_STREAM_DRAW);
-        const auto count = static_cast<GLsizei>(kind.instances.size());
+        const std::vector<Instance>& instances = kind.instances[layer];
+        if (instances.empty()) continue;
+        glBindVertexArray(kind.vertexArrays[layer]);
+        glBindBuffer(GL_ARRAY_BUFFER, kind.instanceBuffers[layer]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                     GL_STREAM_DRAW);
+        const auto count = static_cast<GLsizei>(instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, kind.indexCount, GL_UNSIGNED_SHORT, nullptr, count);
         stats.Add(static_cast<long>(kind.indexCount / 3) * count);
     }
+}
+
+void ShapePass::Draw(World& world, const glm::mat4& viewProjection, FrameStats& stats) {
+    for (Kind& kind : kinds_)
+        for (std::vector<Instance>& instances : kind.instances) instances.clear();
+    for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
+    glUseProgram(program_->id());
+    glUniformMatrix4fv(program_->Uniform("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    DrawInstances(0, stats);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawInstances(1, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 

@@ -19,10 +19,11 @@ namespace engine::sdl {
 
 class GlProgram;
 
-// The opaque world: every enabled Shape on an active object (and the trays that carrying objects
-// hold), lit by one light from the upper left over a high ambient, depth-tested and
-// depth-written. The unit meshes live in GPU buffers once; each frame uploads one instance
-// (matrix and colour) per shape and draws each kind of shape in one instanced call.
+// The shapes of the world: every enabled Shape on an active object (and the trays that carrying
+// objects hold), lit by one light from the upper left over a high ambient, depth-tested. Opaque
+// ones write depth; see-through ones (alpha below 1: outlines on the ground) follow them,
+// blended, without writing depth. The unit meshes live in GPU buffers once; each frame uploads one instance
+// (matrix and colour) per shape and draws each kind of shape in one instanced call (two when some are see-through).
 // Needs a current GL context for its whole life. Not copyable.
 class ShapePass {
 public:
@@ -39,15 +40,18 @@ private:
         glm::mat4 model;
         glm::vec4 colour;
     };
+    // Each kind draws twice: its opaque instances, then its see-through ones.
     struct Kind {
-        unsigned vertexArray = 0;
-        unsigned buffers[3] = {};  // corners, indices, instances
+        unsigned meshBuffers[2] = {};  // corners, indices
+        unsigned vertexArrays[2] = {};
+        unsigned instanceBuffers[2] = {};
+        std::vector<Instance> instances[2];
         int indexCount = 0;
-        std::vector<Instance> instances;
     };
 
     void Walk(const Transform& transform, const glm::mat4& parent);
     void Add(ShapeKind kind, const glm::mat4& model, const Colour& colour);
+    void DrawInstances(int layer, FrameStats& stats);
 
     std::unique_ptr<GlProgram> program_;
     std::array<Kind, 4> kinds_;

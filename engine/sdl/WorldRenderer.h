@@ -14,11 +14,11 @@ namespace engine::sdl {
 class RenderTarget;
 
 // Draws whole frames of a world into a render target with OpenGL ES 3.0, in the order of one
-// frame: the sky colour clears colour and depth; the opaque world through the main camera
-// (depth-tested and depth-written: the one call the 3D scene pass takes over); the see-through
-// world after it (sprites, progress rings, world text, particles), blended far to near, tested
-// against the opaque depth but not writing it; then every enabled canvas on top, scaled from its
-// reference resolution to the target's size. The world's Screen service is set to the target's
+// frame: the sky colour clears colour and depth; the world's shapes through the main camera
+// (depth-tested; the one call the 3D scene pass takes over); particles, blended far to near,
+// tested against that depth; the edge filter smooths the world so far; the world's overlays
+// (sprites, progress rings, world text) over it all, far to near; then every enabled canvas on
+// top, scaled from its reference resolution to the target's size. The world's Screen service is set to the target's
 // size before drawing, so camera and UI layout agree with the pixels drawn.
 // Textures (sprites/*.png) and fonts (fonts/*.ttf; none named: the default font) are loaded
 // once per path and kept for the renderer's lifetime; an asset that fails to load is reported
