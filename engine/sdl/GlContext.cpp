@@ -45,7 +45,8 @@ void KeepDriverLoaded() {
 
 }  // namespace
 
-void GlContext::RequestAttributes(bool multisampled) {
+// No multisampling: the renderer smooths edges with a filter of its own.
+void GlContext::RequestAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -54,8 +55,8 @@ void GlContext::RequestAttributes(bool multisampled) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? 4 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 std::unique_ptr<GlContext> GlContext::OnWindow(SDL_Window* window, std::string& error) {
@@ -83,7 +84,7 @@ std::unique_ptr<GlContext> GlContext::Offscreen() {
         throw std::runtime_error(reason);
     };
     // Frames are drawn into framebuffer objects of their own, so the window's needs nothing.
-    RequestAttributes(false);
+    RequestAttributes();
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) fail("cannot make a window for offscreen drawing: ");

@@ -8,8 +8,8 @@ struct SDL_Window;
 namespace engine::sdl {
 
 // An OpenGL ES 3.0 context (GLSL ES 3.00) made through SDL, with the window it draws into. Two
-// ways to have one: on a window of our own (SdlWindow; the window system's default framebuffer,
-// 4x multisampled when the driver has it), or offscreen for frames that are read back (capture,
+// ways to have one: on a window of our own (SdlWindow; the window system's default framebuffer),
+// or offscreen for frames that are read back (capture,
 // recording, tests, benchmarks), on a hidden window of SDL's "offscreen" video driver, which
 // gives EGL on Mesa's llvmpipe with no display and no GPU. An offscreen context starts SDL's
 // video itself when nobody has, choosing the offscreen driver unless SDL_VIDEODRIVER names
@@ -21,7 +21,7 @@ namespace engine::sdl {
 class GlContext {
 public:
     // The attributes a window made for GL must be created with (call before SDL_CreateWindow).
-    static void RequestAttributes(bool multisampled);
+    static void RequestAttributes();
     // A context on `window` (made with SDL_WINDOW_OPENGL after RequestAttributes), or none with
     // `error` saying why. The window stays the caller's.
     static std::unique_ptr<GlContext> OnWindow(SDL_Window* window, std::string& error);

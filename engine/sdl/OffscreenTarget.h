@@ -14,14 +14,15 @@ class GlContext;
 
 // A frame of width x height pixels drawn offscreen into GL framebuffer objects and read back
 // (frame capture, recordings, tests, benchmarks), in a GL context of its own: no display
-// needed. Colour (RGBA8) and depth (24 bits), multisampled with `samples` per pixel (0: none;
-// at most what the driver offers), resolved to one sample at the end of each frame. The
+// needed. Colour (RGBA8) and depth (24 bits), multisampled with `samples` per pixel when asked
+// (at most what the driver offers; the renderer smooths edges itself, so none by default),
+// resolved to one sample at the end of each frame. The
 // pixels are read back on the first question after a frame and kept until the next.
 // Throws std::runtime_error when the context or framebuffers cannot be made, or for a size of
 // zero or less. Not copyable.
 class OffscreenTarget final : public RenderTarget {
 public:
-    OffscreenTarget(int width, int height, int samples = 4);
+    OffscreenTarget(int width, int height, int samples = 0);
     ~OffscreenTarget() override;
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;

@@ -125,7 +125,15 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glUniform3fv(lit_.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
     glUniform3fv(lit_.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
     glUniform3fv(lit_.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
+    glUniform1f(lit_.Uniform("uBlended"), 0.0f);
     DrawList(kLit, stats);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(lit_.Uniform("uBlended"), 1.0f);
+    DrawList(kBlended, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 
     water_.Draw(view, projection, clip, glm::vec2(width, height), static_cast<float>(world.time().time()),
                 {kTowardSun, kSunColour, kSkyColour}, stats);
@@ -148,7 +156,7 @@ void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) 
             const auto& shape = static_cast<const Shape&>(*behaviour);
             if (shape.colour.a > 0)
                 Add(meshes_.Shape(shape.shape), glm::scale(matrix, shape.size), LinearColour(shape.colour),
-                    shape.shape != ShapeKind::Plane);
+                    shape.shape != ShapeKind::Plane && shape.colour.a >= 1, shape.colour.a < 1);
         } else if (type == typeid(Model)) {
             AddModel(static_cast<const Model&>(*behaviour), matrix);
         } else if (type == typeid(Water)) {
@@ -179,7 +187,7 @@ void ScenePass::AddModel(const Model& model, const glm::mat4& matrix) {
             Add(meshes_.Mesh(*file, mesh), matrix * nodeMatrices_[static_cast<std::size_t>(n)], tint, model.castShadows);
 }
 
-void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts) {
+void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended) {
     if (mesh.indexCount == 0) return;
     const glm::vec3 centre(matrix * glm::vec4(mesh.centre, 1.0f));
     const float radius = mesh.radius * LargestScale(matrix);
@@ -187,6 +195,7 @@ void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec
     if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back({matrix, tint});
     for (const glm::vec4& plane : frustum_)
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
+    if (blended) return batch.lists[kBlended].push_back({matrix, tint});
     batch.lists[kLit].push_back({matrix, tint});
     batch.litBottoms.push_back(centre.y - radius);
 }

@@ -29,7 +29,9 @@ namespace engine::sdl {
 // The 3D scene as the main camera sees it: every enabled Shape and Model on an active object,
 // lit by one sun with shadows and by the sky, into the framebuffer bound when Draw is called
 // (which must have a depth buffer, cleared by the caller), then every enabled Water over them.
-// Opaque things rely on the depth buffer, so they are drawn in no particular order.
+// Opaque things rely on the depth buffer, so they are drawn in no particular order. See-through
+// shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended, without writing
+// depth or casting shadows.
 //
 // Light: a sun from high on the camera's left and behind it (so a standing figure's shadow falls
 // beside it, toward the top of the screen), warm white; every surface also gets the sky's light,
@@ -69,7 +71,7 @@ private:
         glm::vec4 tint;
     };
     // The three lists an instance can join, in the order the passes draw them.
-    enum List { kShadow, kWaterDepth, kLit, kLists };
+    enum List { kShadow, kWaterDepth, kLit, kBlended, kLists };
     struct Batch {
         std::vector<Instance> lists[kLists];
         std::vector<float> litBottoms;  // the lowest world y of each lit instance's bounds
@@ -78,7 +80,7 @@ private:
 
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
     void AddModel(const Model& model, const glm::mat4& matrix);
-    void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts);
+    void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended = false);
     void PickWaterDepth();
     void UploadInstances();
     void DrawList(List list, FrameStats& stats);

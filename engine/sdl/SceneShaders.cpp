@@ -82,6 +82,7 @@ uniform vec3 uTowardSun;
 uniform vec3 uSunColour;
 uniform vec3 uSkyColour;
 uniform vec3 uGroundColour;
+uniform float uBlended;  // 1: see-through, drawn premultiplied by its alpha
 in vec3 vNormal;
 in vec4 vColour;
 in vec4 vShadow;
@@ -103,7 +104,8 @@ void main() {
     float facing = dot(n, uTowardSun);
     float sun = facing > 0.0 ? facing * Sunlit() : 0.0;
     vec3 ambient = mix(uGroundColour, uSkyColour, 0.5 + 0.5 * n.y);
-    fragColour = vec4(Grade(vColour.rgb * (ambient + uSunColour * sun)), 1.0);
+    float alpha = uBlended > 0.5 ? vColour.a : 1.0;
+    fragColour = vec4(Grade(vColour.rgb * (ambient + uSunColour * sun)) * alpha, alpha);
 }
 )";
 }

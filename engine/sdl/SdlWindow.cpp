@@ -12,14 +12,9 @@ namespace engine::sdl {
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = nullptr;
-    // Not every window system has a multisampled framebuffer to give; a plain one still plays.
-    for (bool multisampled : {true, false}) {
-        GlContext::RequestAttributes(multisampled);
-        window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.size.x, settings.size.y, flags);
-        if (window) break;
-    }
+    GlContext::RequestAttributes();
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.size.x, settings.size.y, flags);
     if (!window) {
         error = SDL_GetError();
         return nullptr;

@@ -36,8 +36,9 @@ glm::mat4 LocalMatrix(const Transform& t, const glm::mat4& parent) {
 }  // namespace
 
 void WorldPass::Build(World& world, const Camera& camera, const glm::mat4& viewProjection, glm::vec2 targetPixels,
-                      DrawList& out) {
-    out_ = &out;
+                      DrawList& particles, DrawList& overlays) {
+    out_ = &overlays;
+    particles_ = &particles;
     view_ = camera.ViewMatrix();
     projection_ = camera.ProjectionMatrix();
     viewProjection_ = viewProjection;
@@ -47,7 +48,7 @@ void WorldPass::Build(World& world, const Camera& camera, const glm::mat4& viewP
     cameraRight_ = glm::normalize(toWorld * glm::vec3(1, 0, 0));
     cameraUp_ = glm::normalize(toWorld * glm::vec3(0, 1, 0));
     for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
-    out_ = nullptr;
+    out_ = particles_ = nullptr;
 }
 
 void WorldPass::Walk(const Transform& transform, const glm::mat4& parent) {
@@ -179,12 +180,12 @@ void WorldPass::DrawParticles(const ParticleEffect& effect) {
         // The soft spot fades out toward its rim: a little larger than the particle reads the same size.
         const float half = 0.65f * effect.size;
         const glm::vec3 r = cameraRight_ * half, u = cameraUp_ * half;
-        out_->Begin({0, -depth, 0}, textures_.SoftDot());
-        const int first = out_->ClipVertex(Clip(particle.position - r + u), colour, 0, 0);
-        out_->ClipVertex(Clip(particle.position + r + u), colour, 1, 0);
-        out_->ClipVertex(Clip(particle.position + r - u), colour, 1, 1);
-        out_->ClipVertex(Clip(particle.position - r - u), colour, 0, 1);
-        out_->Fan(first, 4);
+        particles_->Begin({0, -depth, 0}, textures_.SoftDot());
+        const int first = particles_->ClipVertex(Clip(particle.position - r + u), colour, 0, 0);
+        particles_->ClipVertex(Clip(particle.position + r + u), colour, 1, 0);
+        particles_->ClipVertex(Clip(particle.position + r - u), colour, 1, 1);
+        particles_->ClipVertex(Clip(particle.position - r - u), colour, 0, 1);
+        particles_->Fan(first, 4);
     }
 }
 

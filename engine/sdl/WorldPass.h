@@ -22,17 +22,19 @@ class FontCache;
 class TextureCache;
 
 // The see-through things of the world as DrawList items in clip space, for drawing after the
-// opaque pass with the depth test on and depth writes off: every enabled sprite, progress ring,
-// world text and particle on an active object, ordered far to near by the depth of its anchor.
-// Sprites are quads of their size (facing the camera when billboards), world text is drawn at
-// its own pixel size about its projected anchor, particles are camera-facing soft spots.
+// opaque pass, ordered far to near by the depth of their anchors. Particles (camera-facing soft
+// spots) are things in the world: drawn with the depth test, what stands in front hides them.
+// Sprites (quads of their size, facing the camera when billboards), progress rings and world
+// text (at its own pixel size about its projected anchor) are the world's overlays, bubbles and
+// labels meant to be read: drawn over the whole opaque world, as labels sit inside the counters
+// they name.
 class WorldPass {
 public:
     WorldPass(TextureCache& textures, FontCache& fonts) : textures_(textures), fonts_(fonts) {}
 
     // `viewProjection` maps the world to GL clip space.
     void Build(World& world, const Camera& camera, const glm::mat4& viewProjection, glm::vec2 targetPixels,
-               DrawList& out);
+               DrawList& particles, DrawList& overlays);
 
 private:
     void Walk(const Transform& transform, const glm::mat4& parent);
@@ -48,7 +50,8 @@ private:
 
     TextureCache& textures_;
     FontCache& fonts_;
-    DrawList* out_ = nullptr;
+    DrawList* out_ = nullptr;  // the overlays
+    DrawList* particles_ = nullptr;
     glm::mat4 view_{1.0f};
     glm::mat4 projection_{1.0f};
     glm::mat4 viewProjection_{1.0f};

@@ -1,10 +1,13 @@
 #include "engine/sdl/WorldRenderer.h"
 
+#include <chrono>
+
 #include <GLES3/gl3.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/EdgeSmoother.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/RenderTarget.h"
@@ -40,7 +43,13 @@ glm::mat4 GlClip(const Camera& camera) {
 
 struct WorldRenderer::Impl {
     explicit Impl(const std::filesystem::path& assetDir)
-        : fonts(DefaultFont(assetDir)), list(textures.White()), scene(models), world(textures, fonts), ui(textures, fonts) {}
+        : fonts(DefaultFont(assetDir)),
+          particleList(textures.White()),
+          overlayList(textures.White()),
+          uiList(textures.White()),
+          scene(models),
+          world(textures, fonts),
+          ui(textures, fonts) {}
 
     void ReportFailures(World& w) {
         for (const std::string& message : textures.takeFailures()) w.log().Warning(message);
@@ -49,7 +58,12 @@ struct WorldRenderer::Impl {
 
     TextureCache textures;
     FontCache fonts;
-    DrawList list;
+    // One list (and buffer) per pass: refilling a buffer that a draw of this frame still reads
+    // would wait for the rasteriser.
+    DrawList particleList;
+    DrawList overlayList;
+    DrawList uiList;
+    EdgeSmoother smoother;
     ModelLibrary models;
     ScenePass scene;
     WorldPass world;
@@ -66,32 +80,43 @@ WorldRenderer::~WorldRenderer() { target_.context().MakeCurrent(); }
 void WorldRenderer::Draw(World& world) {
     Impl& r = *impl_;
     stats_ = {};
+    const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 size = target_.BeginFrame();
     if (size.x <= 0 || size.y <= 0) return;
     Screen& screen = world.Service<Screen>();
     if (screen.width() != size.x || screen.height() != size.y) screen.SetSize(size.x, size.y);
 
+    // Everything that uploads textures or glyphs is gathered before the first draw, for the same reason.
     const Camera* camera = Camera::Main(world);
+    const glm::mat4 clip = camera ? GlClip(*camera) : glm::mat4(1.0f);
+    r.particleList.Clear(size);
+    r.overlayList.Clear(size);
+    if (camera) {
+        r.world.Build(world, *camera, clip, glm::vec2(size), r.particleList, r.overlayList);
+        r.particleList.Sort();
+        r.overlayList.Sort();
+    }
+    r.uiList.Clear(size);
+    r.ui.Build(world, glm::vec2(size), r.uiList);
+
+    r.smoother.Begin(size);
     const Colour sky = camera ? camera->background : kNoCamera;
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
-        const glm::mat4 clip = GlClip(*camera);
         r.scene.Draw(world, *camera, size.x, size.y, stats_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        r.list.Clear(size);
-        r.world.Build(world, *camera, clip, glm::vec2(size), r.list);
-        r.list.Sort();
-        r.list.Flush(stats_);
+        r.particleList.Flush(stats_);
         glDisable(GL_DEPTH_TEST);
     }
-    r.list.Clear(size);
-    r.ui.Build(world, glm::vec2(size), r.list);
-    r.list.Flush(stats_);
+    r.smoother.Finish(stats_);
+    r.overlayList.Flush(stats_);
+    r.uiList.Flush(stats_);
     glDepthMask(GL_TRUE);
+    stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     target_.EndFrame();
     r.fonts.EndFrame();
     r.ReportFailures(world);

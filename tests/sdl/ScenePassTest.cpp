@@ -278,6 +278,17 @@ TEST(ScenePassBatching, RepeatedModelsShareOneDrawPerMeshStillOrPosed) {
     }
 }
 
+TEST(ScenePassShapes, ASeeThroughShapeBlendsOverWhatLiesBehindIt) {
+    Stage stage(true, true);
+    stage.Add(engine::ShapeKind::Plane, {0, 0, 0}, {0, 1, 0, 1}, {20, 1, 20});
+    stage.Add(engine::ShapeKind::Plane, {0, 0.01f, 0}, {1, 0, 0, 0.5f}, {2, 1, 2});
+    stage.Draw();
+    const Pixel over = stage.At({0, 0, 0}), bare = stage.At({3, 0, 3});
+    EXPECT_GT(over.r, 80) << "the red outline shows";
+    EXPECT_GT(over.g, 60) << "and the green ground through it";
+    EXPECT_LT(over.g, bare.g - 40);
+}
+
 TEST(ScenePassBatching, RepeatedShapesShareOneDrawPerPassHoweverMany) {
     for (int count : {4, 40}) {
         Stage stage(true, true);
