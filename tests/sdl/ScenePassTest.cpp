@@ -16,6 +16,7 @@
 #include "engine/render/Shape.h"
 #include "engine/render/Water.h"
 #include "engine/sdl/ScenePass.h"
+#include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/OffscreenTarget.h"
@@ -342,28 +343,20 @@ std::vector<std::string> ShippedIslands() {
 
 class ScenePassShippedIsland : public testing::TestWithParam<std::string> {};
 
-TEST_P(ScenePassShippedIsland, AFrameDrawsWithoutAGlErrorAndShowsMoreThanSky) {
+TEST_P(ScenePassShippedIsland, AWholeFrameDrawsWithoutAGlErrorInAFewDrawCalls) {
     engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
     ASSERT_TRUE(testing_support::LaunchInto(world, GetParam()));
     world.AdvanceFrames(10);
     OffscreenTarget target(270, 480);
-    world.Service<engine::Screen>().SetSize(target.width(), target.height());
-    engine::ModelLibrary models;
-    ScenePass pass(models);
-    const engine::Camera* camera = engine::Camera::Main(world);
-    ASSERT_NE(camera, nullptr);
-    target.BeginFrame();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    FrameStats stats;
-    pass.Draw(world, *camera, target.width(), target.height(), stats);
-    target.EndFrame();
+    engine::sdl::WorldRenderer renderer(target, ISLAND_ASSET_DIR);
+    renderer.Draw(world);
     EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
     std::string file = GetParam();
     std::replace(file.begin(), file.end(), '/', '-');
-    Keep(target, ("Scene-" + file).c_str());
-    EXPECT_GT(stats.drawCalls, 0);
-    EXPECT_NE(target.PixelAt(target.width() / 2, target.height() / 2), (Rgba{0, 0, 0, 255})) << "the island is in view";
+    Keep(target, ("Island-" + file).c_str());
+    EXPECT_GT(renderer.stats().drawCalls, 0);
+    EXPECT_LE(renderer.stats().drawCalls, 150);
+    EXPECT_NE(target.PixelAt(target.width() / 2, target.height() / 2), (Rgba{189, 224, 254, 255})) << "the island is in view";
     EXPECT_TRUE(testing_support::Complaints(world).empty()) << testing_support::Complaints(world).front();
 }
 
