@@ -52,7 +52,7 @@ namespace engine::sdl {
 // context for its whole life. Not copyable.
 class ScenePass {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kShadowMapSize = 1024;
 
     explicit ScenePass(ModelLibrary& models);
     ~ScenePass();
