@@ -2,7 +2,8 @@
 // the scene, culling, batching, posing models and issuing its GL calls, plus the wait a software
 // rasteriser makes it take before the lit pass reads the sun's shadow map), the calling thread's
 // own CPU time within it (threadCpuMs: what the pass and the driver's front end cost, without
-// that wait), and the draw calls and triangles of a frame.
+// that wait), the time until the rasteriser has drawn the pass (drawnMs), and the draw calls and
+// triangles of a frame.
 #include <time.h>
 
 #include <chrono>
@@ -42,7 +43,7 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     engine::sdl::ScenePass pass(models);
     const double step = world->time().fixedStep();
     engine::sdl::FrameStats stats;
-    double threadSeconds = 0;
+    double threadSeconds = 0, drawnSeconds = 0;
     for (auto _ : state) {
         world->Step(step);
         const engine::Camera* camera = engine::Camera::Main(*world);
@@ -54,12 +55,14 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
         pass.Draw(*world, *camera, width, height, stats);
         threadSeconds += ThreadSeconds() - threadStart;
         const auto end = std::chrono::steady_clock::now();
-        target.EndFrame();
         // The rasteriser finishes outside the measured time, so no frame waits on the last one.
         glFinish();
+        drawnSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        target.EndFrame();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.counters["threadCpuMs"] = 1e3 * threadSeconds / static_cast<double>(state.iterations());
+    state.counters["drawnMs"] = 1e3 * drawnSeconds / static_cast<double>(state.iterations());
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
