@@ -20,38 +20,38 @@ void main() {
 }
 )";
 
-// Lottes' FXAA in its small form: find the edge's direction from the luma of the four diagonal
-// neighbours and average along it, falling back to the narrower average when the wider one
-// overshoots the local contrast.
+// Each pixel on a high-contrast edge leans toward its neighbour across the edge, by how much
+// the edge stands out against the local contrast: the stair-steps of a slanted edge become a
+// ramp. Five unfiltered reads a pixel, which a rasteriser on the CPU can afford where the
+// filtered reads of FXAA proper cost more than the whole world.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D world;
-uniform vec2 texel;
-in vec2 uv;
+uniform ivec2 last;  // the highest pixel coordinates
 out vec4 fragColour;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(ivec2 p) { return texelFetch(world, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
-    vec3 centre = texture(world, uv).rgb;
-    float lNW = luma(texture(world, uv + vec2(-1.0, -1.0) * texel).rgb);
-    float lNE = luma(texture(world, uv + vec2(1.0, -1.0) * texel).rgb);
-    float lSW = luma(texture(world, uv + vec2(-1.0, 1.0) * texel).rgb);
-    float lSE = luma(texture(world, uv + vec2(1.0, 1.0) * texel).rgb);
-    float lM = luma(centre);
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.04, lMax * 0.125)) {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 centre = at(p);
+    vec3 north = at(p + ivec2(0, 1)), south = at(p - ivec2(0, 1));
+    vec3 east = at(p + ivec2(1, 0)), west = at(p - ivec2(1, 0));
+    float lM = luma(centre), lN = luma(north), lS = luma(south), lE = luma(east), lW = luma(west);
+    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+    float range = lMax - lMin;
+    if (range < max(0.05, lMax * 0.15)) {
         fragColour = vec4(centre, 1.0);
         return;
     }
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * texel;
-    vec3 narrow = 0.5 * (texture(world, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                         texture(world, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 wide = narrow * 0.5 + 0.25 * (texture(world, uv - dir * 0.5).rgb + texture(world, uv + dir * 0.5).rgb);
-    float lWide = luma(wide);
-    fragColour = vec4((lWide < lMin || lWide > lMax) ? narrow : wide, 1.0);
+    // How far the centre stands from its neighbours' mean, against the local range: 1 on a lone
+    // step of a stair, small along the straight run of an edge.
+    float lean = clamp(abs((lN + lS + lE + lW) * 0.25 - lM) / range, 0.0, 1.0);
+    lean = lean * lean * (3.0 - 2.0 * lean) * 0.5;
+    bool acrossRows = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM);
+    vec3 other = acrossRows ? (abs(lN - lM) >= abs(lS - lM) ? north : south)
+                            : (abs(lE - lM) >= abs(lW - lM) ? east : west);
+    fragColour = vec4(mix(centre, other, lean), 1.0);
 }
 )";
 
@@ -78,8 +78,8 @@ void EdgeSmoother::Resize(glm::ivec2 size) {
     glGenTextures(1, &colour_);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenRenderbuffers(1, &depth_);
@@ -109,7 +109,7 @@ void EdgeSmoother::Finish(FrameStats& stats) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(program_->id());
-    glUniform2f(program_->Uniform("texel"), 1.0f / static_cast<float>(size_.x), 1.0f / static_cast<float>(size_.y));
+    glUniform2i(program_->Uniform("last"), size_.x - 1, size_.y - 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glBindVertexArray(emptyArray_);

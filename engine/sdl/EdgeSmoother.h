@@ -10,11 +10,12 @@ namespace engine::sdl {
 
 class GlProgram;
 
-// Smooth edges for the world by a post filter (FXAA): the world is drawn into a colour texture
-// and depth buffer of this object's own at the target's size, then copied onto the target
-// through a filter that blends across the stair-steps of high-contrast edges and leaves flat
-// areas alone. On a rasteriser that runs on the CPU this costs far less than multisampling; the
-// UI is drawn after it, unfiltered, so text stays sharp. Needs a current GL context for its whole
+// Smooth edges for the world by a post filter: the world is drawn into a colour texture and
+// depth buffer of this object's own at the target's size, then copied onto the target through a
+// filter that blends the stair-steps of high-contrast edges with their neighbours across the
+// edge and leaves flat areas alone (FXAA's local blend, without its search along the edge). On a
+// rasteriser that runs on the CPU this costs far less than multisampling; the overlays and the
+// UI are drawn after it, unfiltered, so text stays sharp. Needs a current GL context for its whole
 // life. Not copyable.
 class EdgeSmoother {
 public:
