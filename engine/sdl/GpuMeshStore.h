@@ -45,8 +45,6 @@ public:
     // when no node there shows a mesh.
     const GpuMesh* Merged(const ModelFile& file, int root);
 
-    int buffersUploaded() const { return static_cast<int>(buffers_.size()); }
-
 private:
     struct Buffers {
         GLuint vertexArray = 0, vertices = 0, indices = 0;
