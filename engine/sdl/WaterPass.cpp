@@ -84,6 +84,9 @@ void WaterPass::BeginDepth(int width, int height) {
         for (DepthTarget& target : depth_) target.Make(w, h);
         drawn_ = 0;  // nothing drawn at this size yet
     }
+    // Another sea (a scene loaded): last frame's picture shows another shore.
+    if (lastSea_.get() != surfaces_.front().water) drawn_ = 0;
+    lastSea_ = surfaces_.front().water;
     current_ ^= 1;
     glBindFramebuffer(GL_FRAMEBUFFER, depth_[current_].framebuffer);
     glViewport(0, 0, depthWidth_, depthHeight_);

@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/object/Ref.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/FrameStats.h"
 
@@ -20,7 +21,7 @@ namespace engine::sdl {
 // scene pass into this pass's depth target, at half the frame's size: the shallows and the foam
 // are soft, and that picture costs a quarter of the pixels), compared with the water surface's own
 // depth. The sea reads the picture of the frame before (this frame's on the first frame at a
-// size): reading a picture drawn in the same frame makes a software rasteriser finish the whole
+// size or of another sea): reading a picture drawn in the same frame makes a software rasteriser finish the whole
 // frame first, and the shore moves far too little in a frame for the lag to show.
 // Needs a current GL context for its whole life. Not copyable.
 class WaterPass {
@@ -45,7 +46,7 @@ public:
     float top() const { return top_; }
 
     // Binds this frame's depth target for a frame of width x height and clears it; the caller
-    // draws the opaque things near the water into it.
+    // draws the opaque things near the water into it. Needs a water added.
     void BeginDepth(int width, int height);
     // Draws every water added into the framebuffer bound, over the opaque scene already in it.
     // `view` and `projection` are the camera's (depth in [0, 1]), `clip` its GL clip matrix.
@@ -69,6 +70,7 @@ private:
     DepthTarget depth_[2];
     int current_ = 0;  // the target drawn this frame
     int drawn_ = 0;    // frames drawn at this size, up to 2
+    Ref<const Water> lastSea_;
     int depthWidth_ = 0, depthHeight_ = 0;
     std::vector<Surface> surfaces_;
     float top_ = -1e30f;

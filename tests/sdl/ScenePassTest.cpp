@@ -279,6 +279,26 @@ TEST(ScenePassBatching, RepeatedModelsShareOneDrawPerMeshStillOrPosed) {
     }
 }
 
+TEST(ScenePassWater, AnotherSeasFirstFrameReadsItsOwnShore) {
+    Stage stage(true, true);
+    auto addSea = [&stage](float shelfX) {
+        auto& sea = stage.world.CreateObject("Sea").AddComponent<engine::Water>();
+        sea.size = {40, 40};
+        sea.waveAmplitude = 0;
+        auto& shelf = stage.Add(engine::ShapeKind::Box, {shelfX, -0.3f, 0}, {0.95f, 0.85f, 0.65f, 1}, {3, 0.2f, 20});
+        return std::make_pair(&sea, &shelf);
+    };
+    auto [firstSea, firstShelf] = addSea(-2);
+    stage.Draw();
+    stage.Draw();
+    // As a scene load does: the old sea and its shore go, a new sea with a shore elsewhere comes.
+    firstSea->gameObject().SetActive(false);
+    firstShelf->gameObject().SetActive(false);
+    addSea(2);
+    stage.Draw();
+    EXPECT_GT(Brightness(stage.At({2, 0, 3})), Brightness(stage.At({-2, 0, 3})) + 60) << "the new shore's shallows";
+}
+
 TEST(ScenePassShapes, ASeeThroughShapeBlendsOverWhatLiesBehindIt) {
     Stage stage(true, true);
     stage.Add(engine::ShapeKind::Plane, {0, 0, 0}, {0, 1, 0, 1}, {20, 1, 20});
