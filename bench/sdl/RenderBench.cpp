@@ -1,8 +1,8 @@
 // One whole frame of the busiest level, logic and drawing, at the window's default size and at
 // full phone resolution, through the GL renderer offscreen, waiting for the rasteriser to finish
-// the frame. Counters: the renderer's own time per frame up to its last GL call (on llvmpipe that
-// includes the driver's vertex work, and waits where a pass reads what the one before drew, which
-// a GPU does itself), and the draw calls and triangles of a frame.
+// the frame. Counters: the renderer's own CPU time per frame up to its last GL call (on llvmpipe
+// that includes the driver's vertex work on the same thread, which a GPU does itself), and the
+// draw calls and triangles of a frame.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>

@@ -70,6 +70,23 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     EXPECT_LE(renderer.stats().drawCalls, 150) << "the frame is batched";
 }
 
+// Every shipped island and advert scene draws a frame with no GL error, in few calls.
+TEST(WorldRendererLevel, EveryShippedSceneDrawsWithoutAGlErrorInFewCalls) {
+    OffscreenTarget target(270, 480);
+    for (const char* scene : {"GameScene", "MarketScene", "DemoCoins", "DemoExpansion", "DemoQueue", "DemoUnlock",
+                              "DemoUpgrade"}) {
+        engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
+        ASSERT_TRUE(testing_support::LaunchInto(world, scene)) << scene;
+        world.AdvanceFrames(10);
+        WorldRenderer renderer(target, ISLAND_ASSET_DIR);
+        renderer.Draw(world);
+        EXPECT_EQ(engine::sdl::TakeGlErrors(), "") << scene;
+        EXPECT_GT(renderer.stats().triangles, 100) << scene;
+        EXPECT_LE(renderer.stats().drawCalls, 150) << scene;
+        EXPECT_TRUE(testing_support::Complaints(world).empty()) << scene;
+    }
+}
+
 // A small world seen by one camera from (0, 0, -10) looking along +z, over a clear sky.
 struct Stage {
     explicit Stage(bool orthographic) {
