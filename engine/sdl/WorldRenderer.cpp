@@ -1,6 +1,6 @@
 #include "engine/sdl/WorldRenderer.h"
 
-#include <chrono>
+#include <ctime>
 
 #include <GLES3/gl3.h>
 
@@ -37,6 +37,13 @@ glm::mat4 GlClip(const Camera& camera) {
     depthToGl[2][2] = 2.0f;
     depthToGl[3][2] = -1.0f;
     return depthToGl * camera.ProjectionMatrix() * camera.ViewMatrix();
+}
+
+// The drawing thread's own CPU time: what the renderer costs, not what it waits for.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 }  // namespace
@@ -80,7 +87,7 @@ WorldRenderer::~WorldRenderer() { target_.context().MakeCurrent(); }
 void WorldRenderer::Draw(World& world) {
     Impl& r = *impl_;
     stats_ = {};
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuSeconds();
     const glm::ivec2 size = target_.BeginFrame();
     if (size.x <= 0 || size.y <= 0) return;
     Screen& screen = world.Service<Screen>();
@@ -116,7 +123,7 @@ void WorldRenderer::Draw(World& world) {
     r.overlayList.Flush(stats_);
     r.uiList.Flush(stats_);
     glDepthMask(GL_TRUE);
-    stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stats_.cpuSeconds = ThreadCpuSeconds() - start;
     target_.EndFrame();
     r.fonts.EndFrame();
     r.ReportFailures(world);

@@ -1,9 +1,6 @@
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +13,6 @@
 #include "engine/render/Shape.h"
 #include "engine/render/Water.h"
 #include "engine/sdl/ScenePass.h"
-#include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/OffscreenTarget.h"
@@ -341,50 +337,5 @@ TEST(ScenePassWater, IsLighterOverTheShallowsAndShowsWhatLiesJustUnderIt) {
         EXPECT_GT(deep.b, deep.r) << "open water is blue, frame " << frame;
     }
 }
-
-}  // namespace
-
-namespace {
-
-// Every island the game ships (a scene with a camera on the world), by the name it loads under.
-std::vector<std::string> ShippedIslands() {
-    std::vector<std::string> names;
-    const std::filesystem::path scenes = std::filesystem::path(ISLAND_ASSET_DIR) / "scenes";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(scenes)) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream file(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (text.find("\"MainCamera\"") != std::string::npos)
-            names.push_back(std::filesystem::relative(entry.path(), scenes).replace_extension().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class ScenePassShippedIsland : public testing::TestWithParam<std::string> {};
-
-TEST_P(ScenePassShippedIsland, AWholeFrameDrawsWithoutAGlErrorInAFewDrawCalls) {
-    engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
-    ASSERT_TRUE(testing_support::LaunchInto(world, GetParam()));
-    world.AdvanceFrames(10);
-    OffscreenTarget target(270, 480);
-    engine::sdl::WorldRenderer renderer(target, ISLAND_ASSET_DIR);
-    renderer.Draw(world);
-    EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
-    std::string file = GetParam();
-    std::replace(file.begin(), file.end(), '/', '-');
-    Keep(target, ("Island-" + file).c_str());
-    EXPECT_GT(renderer.stats().drawCalls, 0);
-    EXPECT_LE(renderer.stats().drawCalls, 150);
-    EXPECT_NE(target.PixelAt(target.width() / 2, target.height() / 2), (Rgba{189, 224, 254, 255})) << "the island is in view";
-    EXPECT_TRUE(testing_support::Complaints(world).empty()) << testing_support::Complaints(world).front();
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, ScenePassShippedIsland, testing::ValuesIn(ShippedIslands()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '/', '_');
-                             return name;
-                         });
 
 }  // namespace

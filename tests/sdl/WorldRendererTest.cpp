@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,47 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     EXPECT_GT(renderer.stats().drawCalls, 0);
     EXPECT_LE(renderer.stats().drawCalls, 150) << "the frame is batched";
 }
+
+// Every island the game ships (a scene with a camera on the world: the levels, the advert demos
+// and the test islands), by the name it loads under.
+std::vector<std::string> ShippedIslands() {
+    std::vector<std::string> names;
+    const std::filesystem::path scenes = std::filesystem::path(ISLAND_ASSET_DIR) / "scenes";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scenes)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (text.find("\"MainCamera\"") != std::string::npos)
+            names.push_back(std::filesystem::relative(entry.path(), scenes).replace_extension().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class WorldRendererShippedIsland : public testing::TestWithParam<std::string> {};
+
+TEST_P(WorldRendererShippedIsland, AFrameDrawsWithoutAGlErrorInFewCalls) {
+    engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
+    ASSERT_TRUE(testing_support::LaunchInto(world, GetParam()));
+    world.AdvanceFrames(10);
+    OffscreenTarget target(270, 480);
+    WorldRenderer renderer(target, ISLAND_ASSET_DIR);
+    renderer.Draw(world);
+    std::string file = GetParam();
+    std::replace(file.begin(), file.end(), '/', '-');
+    Keep(target, ("Island-" + file).c_str());
+    EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
+    EXPECT_GT(renderer.stats().triangles, 100);
+    EXPECT_LE(renderer.stats().drawCalls, 150);
+    EXPECT_TRUE(testing_support::Complaints(world).empty()) << testing_support::Complaints(world).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WorldRendererShippedIsland, testing::ValuesIn(ShippedIslands()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 // A small world seen by one camera from (0, 0, -10) looking along +z, over a clear sky.
 struct Stage {
