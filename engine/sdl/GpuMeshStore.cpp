@@ -13,7 +13,8 @@ namespace {
 
 void Bound(GpuMesh& mesh, glm::vec3 low, glm::vec3 high) {
     mesh.centre = 0.5f * (low + high);
-    mesh.radius = 0.5f * glm::length(high - low);
+    mesh.halfSize = 0.5f * (high - low);
+    mesh.radius = glm::length(mesh.halfSize);
 }
 
 GpuMesh Range(GLuint vertexArray, std::size_t firstIndex, std::size_t count) {

@@ -21,7 +21,10 @@ struct GpuMesh {
     GLuint vertexArray = 0;
     GLsizei indexCount = 0;
     GLintptr firstIndexByte = 0;
-    glm::vec3 centre{0.0f};  // a sphere round the triangles, in the mesh's own space
+    // The box round the triangles, in the mesh's own space, as its centre and half its size, and
+    // the sphere round that box.
+    glm::vec3 centre{0.0f};
+    glm::vec3 halfSize{0.0f};
     float radius = 0;
 };
 

@@ -197,7 +197,9 @@ void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
     if (blended) return batch.lists[kBlended].push_back({matrix, tint});
     batch.lists[kLit].push_back({matrix, tint});
-    batch.litBottoms.push_back(centre.y - radius);
+    // The lowest point of the mesh's box as placed: each of its axes turned into world y.
+    const glm::vec3 heights(matrix[0].y, matrix[1].y, matrix[2].y);
+    batch.litBottoms.push_back(centre.y - glm::dot(glm::abs(heights), mesh.halfSize));
 }
 
 void ScenePass::PickWaterDepth() {

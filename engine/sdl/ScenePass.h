@@ -72,7 +72,7 @@ private:
     enum List { kShadow, kWaterDepth, kLit, kBlended, kLists };
     struct Batch {
         std::vector<Instance> lists[kLists];
-        std::vector<float> litBottoms;  // the lowest world y of each lit instance's bounds
+        std::vector<float> litBottoms;  // the lowest world y of each lit instance's box
         GLintptr offsets[kLists] = {};
     };
 
