@@ -7,9 +7,9 @@
 
 #include <glm/vec2.hpp>
 
-// Frames of the game rendered offscreen with the software renderer, no display needed: the run
-// steps at the fixed step, as headless does (so a script plays the same in both), and after
-// each frame writes DIR/frame_00001.png, frame_00002.png, ...
+// Frames of the game rendered offscreen by the GL renderer (on llvmpipe when there is no GPU), no
+// display needed: the run steps at the fixed step, as headless does (so a script plays the same
+// in both), and after each frame writes DIR/frame_00001.png, frame_00002.png, ...
 struct CaptureOptions {
     std::filesystem::path assetDir;
     std::optional<std::filesystem::path> saveDir;  // none: a fresh save kept in memory

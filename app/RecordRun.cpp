@@ -66,12 +66,13 @@ public:
     bool Start() { return clip_.Start(); }
     bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
         // Three bytes a pixel rather than four: a quarter less to pipe, 200 MB a second at 1080 x 1920.
+        const std::vector<std::uint8_t>& pixels = frame.Pixels();
         std::uint8_t* at = clip_.NextFrame();
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x, at += 3) {
-                const engine::sdl::Rgba p = frame.PixelAt(x, y);
-                at[0] = p.r, at[1] = p.g, at[2] = p.b;
-            }
+        for (std::size_t i = 0; i < pixels.size(); i += 4, at += 3) {
+            at[0] = pixels[i];
+            at[1] = pixels[i + 1];
+            at[2] = pixels[i + 2];
+        }
         return clip_.Send();
     }
     bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) override {
@@ -120,7 +121,7 @@ std::unique_ptr<ClipSink> OpenSink(const RecordOptions& options) {
 // The exit code of the run: 0 when the whole clip is written, 2 when it is not or a level failed.
 int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink, const RecordOptions& options) {
     engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
-    engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
+    engine::sdl::WorldRenderer renderer(target, options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     engine::RecordingAudioBackend* sound = world.Service<engine::AudioSystem>().recording();
     if (sound) sound->KeepAll();

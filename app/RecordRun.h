@@ -7,8 +7,8 @@
 
 #include <glm/vec2.hpp>
 
-// `island record`: a scene played offscreen with the software renderer (no display needed), with
-// the keys and pointer of an input script, written as an advert clip. Each frame advances the game
+// `island record`: a scene played offscreen by the GL renderer (no display needed), with the
+// keys and pointer of an input script, written as an advert clip. Each frame advances the game
 // by 1/fps seconds of game time, so the clip plays in real time at `fps`.
 //
 // The clip has the game's sound: the music and every effect the game played, at its volume and

@@ -88,7 +88,7 @@ int RunWindow(const WindowOptions& options) {
     if (!world) return 2;
     world->Service<engine::AudioSystem>().SetBackend(std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
     world->Service<engine::Haptics>().SetBackend(std::make_unique<engine::sdl::SdlHapticsBackend>());
-    engine::sdl::WorldRenderer renderer(window->renderer(), options.assetDir);
+    engine::sdl::WorldRenderer renderer(*window, options.assetDir);
 
     RunEnd end(*world);
     ShowUntil(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed, [&] { return end.Due(); });

@@ -33,7 +33,8 @@ ENGINE_REFLECT(Camera) {
         .Field("minAspect", &Camera::minAspect)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("background", &Camera::background);
 }
 
 Camera* Camera::Main(World& world) { return world.Service<CameraRegistry>().Main(); }

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/GlContext.h"
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -41,7 +46,7 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     ASSERT_TRUE(testing_support::LaunchInto(world, "tests/LoopIsland"));
     world.AdvanceFrames(30);
     OffscreenTarget target(540, 960);
-    WorldRenderer renderer(target.renderer(), ISLAND_ASSET_DIR);
+    WorldRenderer renderer(target, ISLAND_ASSET_DIR);
     renderer.Draw(world);
     Keep(target, "LoopIsland");
 
@@ -64,7 +69,51 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     EXPECT_GT(middle.g, 140);
     EXPECT_LT(middle.b, 120);
     EXPECT_TRUE(testing_support::Complaints(world).empty());
+    EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
+    EXPECT_GT(renderer.stats().drawCalls, 0);
+    EXPECT_LE(renderer.stats().drawCalls, 150) << "the frame is batched";
 }
+
+// Every island the game ships (a scene with a camera on the world: the levels, the advert demos
+// and the test islands), by the name it loads under.
+std::vector<std::string> ShippedIslands() {
+    std::vector<std::string> names;
+    const std::filesystem::path scenes = std::filesystem::path(ISLAND_ASSET_DIR) / "scenes";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scenes)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (text.find("\"MainCamera\"") != std::string::npos)
+            names.push_back(std::filesystem::relative(entry.path(), scenes).replace_extension().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class WorldRendererShippedIsland : public testing::TestWithParam<std::string> {};
+
+TEST_P(WorldRendererShippedIsland, AFrameDrawsWithoutAGlErrorInFewCalls) {
+    engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
+    ASSERT_TRUE(testing_support::LaunchInto(world, GetParam()));
+    world.AdvanceFrames(10);
+    OffscreenTarget target(270, 480);
+    WorldRenderer renderer(target, ISLAND_ASSET_DIR);
+    renderer.Draw(world);
+    std::string file = GetParam();
+    std::replace(file.begin(), file.end(), '/', '-');
+    Keep(target, ("Island-" + file).c_str());
+    EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
+    EXPECT_GT(renderer.stats().triangles, 100);
+    EXPECT_LE(renderer.stats().drawCalls, 150);
+    EXPECT_TRUE(testing_support::Complaints(world).empty()) << testing_support::Complaints(world).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, WorldRendererShippedIsland, testing::ValuesIn(ShippedIslands()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 // A small world seen by one camera from (0, 0, -10) looking along +z, over a clear sky.
 struct Stage {
@@ -92,7 +141,7 @@ struct Stage {
     engine::World world{testing_support::TestSettings(ISLAND_ASSET_DIR)};
     engine::Camera* camera = nullptr;
     OffscreenTarget target{200, 300};
-    WorldRenderer renderer{target.renderer(), ISLAND_ASSET_DIR};
+    WorldRenderer renderer{target, ISLAND_ASSET_DIR};
 };
 
 class WorldRendererProjection : public testing::TestWithParam<bool> {};
@@ -126,6 +175,24 @@ TEST_P(WorldRendererProjection, TheNearerShapeCoversTheFartherWhicheverCameFirst
     }
 }
 
+TEST(WorldRendererEdges, ASlantedEdgeIsSmoothedWhileFlatAreasKeepTheirColours) {
+    Stage stage(true);
+    auto& box = stage.Box({0, 0, 0}, {1, 0, 0, 1}, 4);
+    box.transform().SetLocalEulerAngles({0, 0, 20});
+    stage.Draw();
+    Keep(stage.target, "SlantedEdge");
+    // Along one row across the box's slanted left edge: sky, then a blend, then the box's red.
+    const int row = stage.target.height() / 2;
+    int blends = 0;
+    for (int x = 0; x < stage.target.width() / 2; ++x) {
+        const Rgba p = stage.target.PixelAt(x, row);
+        if (p.g > 20 && p.g < 200) ++blends;  // sky has 224 green, the box none
+    }
+    EXPECT_GE(blends, 1) << "the edge is a step in sky and red alone";
+    EXPECT_TRUE(Reddish(At(stage.target, stage.ScreenOf({0, 0, 0}))));
+    EXPECT_EQ(stage.target.PixelAt(2, 2), stage.target.PixelAt(3, 3)) << "the sky stays one colour";
+}
+
 TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
     struct Case {
         float arc;
@@ -151,7 +218,7 @@ TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
 TEST(OffscreenTarget, SavesWhatWasDrawnAsAPngAndRefusesAnEmptySize) {
     engine::World empty(testing_support::TestSettings(ISLAND_ASSET_DIR));
     OffscreenTarget target(8, 4);
-    WorldRenderer(target.renderer(), ISLAND_ASSET_DIR).Draw(empty);
+    WorldRenderer(target, ISLAND_ASSET_DIR).Draw(empty);
     const Rgba sky = target.PixelAt(7, 3);
     EXPECT_EQ(sky.a, 255);
     EXPECT_EQ(target.PixelAt(0, 0), sky) << "no camera, no UI: the whole frame is sky";
