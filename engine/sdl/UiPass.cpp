@@ -70,7 +70,7 @@ void UiPass::DrawImage(const Image& image, const UiFrame& frame) {
     out_->Begin({}, texture.texture);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     switch (image.fillMethod) {
-        case ImageFillMethod::None: DrawSliced(texture, x0, y0, x1, y1, colour); return;
+        case ImageFillMethod::None: DrawSliced(image, texture, frame, colour); return;
         case ImageFillMethod::Horizontal:
             if (image.fillStart() == ImageFillOrigin::Right) {
                 x0 = std::round(x1 - (x1 - x0) * fraction);
@@ -94,24 +94,20 @@ void UiPass::DrawImage(const Image& image, const UiFrame& frame) {
     out_->Quad(x0, y0, x1, y1, colour, u0, v0, u1, v1);
 }
 
-void UiPass::DrawSliced(const TextureInfo& texture, float x0, float y0, float x1, float y1, Rgba colour) {
+// Without a border the sprite stretches over the whole rectangle; with one, its corners keep
+// their size (the pieces come from the image's own nine-slice layout).
+void UiPass::DrawSliced(const Image& image, const TextureInfo& texture, const UiFrame& frame, Rgba colour) {
     if (!texture.texture) {
-        out_->Quad(x0, y0, x1, y1, colour);
+        out_->Quad(std::round(frame.screen.min.x), std::round(target_.y - frame.screen.max.y),
+                   std::round(frame.screen.max.x), std::round(target_.y - frame.screen.min.y), colour);
         return;
     }
-    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
-    const float cornerUv = std::floor(std::min(w, h) / 4);
-    const float corner = std::floor(std::min(x1 - x0, y1 - y0) / 4);
-    const float xs[4] = {x0, x0 + corner, x1 - corner, x1}, ys[4] = {y0, y0 + corner, y1 - corner, y1};
-    const float us[4] = {0, cornerUv / w, 1 - cornerUv / w, 1}, vs[4] = {0, cornerUv / h, 1 - cornerUv / h, 1};
-    const int first = out_->Vertex(xs[0], ys[0], colour, us[0], vs[0]);
-    for (int k = 1; k < 16; ++k) out_->Vertex(xs[k % 4], ys[k / 4], colour, us[k % 4], vs[k / 4]);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const int a = first + row * 4 + col;
-            out_->Triangle(a, a + 1, a + 5);
-            out_->Triangle(a, a + 5, a + 4);
-        }
+    const glm::vec2 size(static_cast<float>(texture.width), static_cast<float>(texture.height));
+    for (const ImageSlice& slice : image.Slices(frame.screen, size, frame.scale.y)) {
+        out_->Quad(std::round(slice.screen.min.x), std::round(target_.y - slice.screen.max.y),
+                   std::round(slice.screen.max.x), std::round(target_.y - slice.screen.min.y), colour,
+                   slice.source.min.x / size.x, slice.source.min.y / size.y, slice.source.max.x / size.x,
+                   slice.source.max.y / size.y);
     }
 }
 
@@ -143,7 +139,7 @@ void UiPass::DrawRadial(const Image& image, float x0, float y0, float x1, float 
 
 void UiPass::DrawText(const Text& text, const UiFrame& frame) {
     if (text.text.empty()) return;
-    const float pixels = text.fontSize * frame.scale.y;
+    const float pixels = text.FittedFontSize(frame.local.size()) * frame.scale.y;
     if (pixels < 3) return;
     const float boxW = frame.screen.width(), boxH = frame.screen.height();
     const int wrap = boxW > 1 ? static_cast<int>(boxW) + 1 : 0;
