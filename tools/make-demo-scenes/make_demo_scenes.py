@@ -26,8 +26,8 @@ ISLAND = os.path.join(ROOT, "assets", "scenes", "GameScene.json")
 ISLAND_PREFIX = "GameScene_"
 
 # The island's view, with the drag range kept close to it so a pointer drag cannot pan away.
-CAMERA_Z = -17.57
-CAMERA_DRAG = {"minZ": -18.5, "maxZ": -16.5}
+CAMERA_Z = -15.57
+CAMERA_DRAG = {"minZ": -16.5, "maxZ": -14.5}
 
 DEMO_CUSTOMERS = [
     {"name": "DemoCustomerA", "prefab": "CustomerOnFoot",

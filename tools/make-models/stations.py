@@ -226,25 +226,28 @@ def lock_pad(width, depth):
 
 
 def milk_barn():
-    """The barn behind the milk station, 7.4 m wide and 2.2 m deep, its door to the station (+z), and
-    the white fences beside the station."""
-    rise = 1.1
-    kit.prism("Walls", [(-3.7, 0), (3.7, 0), (3.7, 2.2), (0, 2.2 + rise), (-3.7, 2.2)], -1.1, 1.1, "barn")
+    """The barn behind the milk station, 7.4 m wide and 2.2 m deep, its gables (with the doors) to the
+    station and to the camera. Kept low, 2.6 m to the ridge, so the station behind it shows."""
+    walls, rise = 1.7, 0.9
+    kit.prism("Walls", [(-3.7, 0), (3.7, 0), (3.7, walls), (0, walls + rise), (-3.7, walls)], -1.1, 1.1, "barn")
     for x in (-3.7, 3.7):
-        kit.box("Corner", (0.14, 2.2, 2.24), "white", at=(x, 1.1, 0))
-    # The roof runs along x over the two slopes of the gable.
+        kit.box("Corner", (0.14, walls, 2.24), "white", at=(x, walls / 2, 0))
+    # The roof's two slopes fall to either side of a ridge running front to back.
     slope = math.degrees(math.atan2(rise, 3.7))
     for side in (-1, 1):
         kit.box("Roof", (math.hypot(3.7, rise) + 0.25, 0.14, 2.5), "white",
-                pos=(side * 1.85, 2.2 + rise / 2 + 0.07, 0), rot=(0, 0, -side * slope))
-    kit.box("Door", (1.6, 1.8, 0.05), "white", at=(0, 0.9, 1.12))
-    kit.box("DoorX", (0.1, 2.3, 0.03), "white", pos=(0, 0.9, 1.15), rot=(0, 0, 40))
-    kit.box("DoorX", (0.1, 2.3, 0.03), "white", pos=(0, 0.9, 1.15), rot=(0, 0, -40))
-    kit.box("Loft", (0.9, 0.6, 0.05), "white", at=(0, 2.55, 1.12))
-    kit.box("Hay", (0.7, 0.4, 0.04), "yellow", at=(0, 2.55, 1.14))
-    for x in (-2.4, 2.4):
-        kit.box("Window", (0.7, 0.6, 0.05), "white", at=(x, 1.4, 1.12))
-        kit.box("Pane", (0.55, 0.45, 0.04), "sky", at=(x, 1.4, 1.14))
+                pos=(side * 1.85, walls + rise / 2 + 0.07, 0), rot=(0, 0, -side * slope))
+    for face in (-1, 1):
+        z = face * 1.12
+        kit.box("Door", (1.4, 1.4, 0.05), "white", at=(0, 0.7, z))
+        kit.box("Leaf", (1.2, 1.25, 0.04), "barn", at=(0, 0.68, z + face * 0.01))
+        for tilt in (37, -37):
+            kit.box("Brace", (0.09, 1.7, 0.03), "white", pos=(0, 0.68, z + face * 0.03), rot=(0, 0, tilt))
+        kit.box("Loft", (0.8, 0.45, 0.05), "white", at=(0, walls + 0.28, z))
+        kit.box("Hay", (0.62, 0.3, 0.04), "yellow", at=(0, walls + 0.28, z + face * 0.01))
+        for x in (-2.4, 2.4):
+            kit.box("Window", (0.7, 0.55, 0.05), "white", at=(x, 1.0, z))
+            kit.box("Pane", (0.55, 0.4, 0.04), "sky", at=(x, 1.0, z + face * 0.01))
     kit.join_all("MilkBarn")
 
 
