@@ -53,7 +53,10 @@ def material(colour):
     bsdf.inputs["Base Color"].default_value = (*rgb, 1.0)
     bsdf.inputs["Metallic"].default_value = 0.0
     bsdf.inputs["Roughness"].default_value = 1.0
-    bsdf.inputs["Specular"].default_value = 0.2
+    # Blender's defaults otherwise, so the file needs no material extensions.
+    bsdf.inputs["IOR"].default_value = 1.5
+    # Every part is closed and faces out: one-sided lets the renderer cull the backs.
+    mat.use_backface_culling = True
     _materials[hexcode] = mat
     return mat
 
