@@ -47,11 +47,12 @@ def pent_roof(colours, y_front, y_back, width=6.8, depth=1.15, middle=0.35, stri
 
 
 def board(colour, y=2.68, width=3.0):
-    """The board behind the station's name, high enough that the table shows under it."""
-    kit.box("Board", (width, 0.55, 0.08), colour, at=(0, y, -0.3))
-    kit.box("Frame", (width + 0.12, 0.65, 0.05), "wood_dark", at=(0, y, -0.26))
+    """The board behind the station's name (its text stands at z = -0.4 facing the camera, so the
+    board keeps behind the text's tilt), high enough that the table shows under it."""
+    kit.box("Board", (width, 0.55, 0.08), colour, at=(0, y, 0.05))
+    kit.box("Frame", (width + 0.12, 0.65, 0.05), "wood_dark", at=(0, y, 0.09))
     for x in (-width / 2 + 0.2, width / 2 - 0.2):
-        kit.box("Stilt", (0.06, 0.4, 0.06), "wood_dark", at=(x, y - 0.45, -0.26))
+        kit.box("Stilt", (0.06, 0.4, 0.06), "wood_dark", at=(x, y - 0.45, 0.09))
 
 
 def station_coconut():
@@ -91,7 +92,7 @@ def station_fish():
         kit.box("Cube", (0.18, 0.1, 0.18), "#eafaff", pos=(x, TOP + 0.08, z), rot=(0, 20 * i, 0))
     posts("white", 2.45)
     pent_roof(["white", "blue"], 2.5, 2.25, stripes=10)
-    board("navy")
+    board("white")
     kit.cylinder("Lifebuoy", 0.3, 0.1, "red", pos=(-HALF + 0.1, 1.7, -0.72), rot=(90, 0, 0), segments=10)
     kit.cylinder("LifebuoyBand", 0.31, 0.06, "white", pos=(-HALF + 0.1, 1.7, -0.72), rot=(90, 45, 0), segments=10)
     for x in (-2.9, 2.9):
