@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test fuzz bench soak adverts sprites deps configure-dev configure-release clean
+.PHONY: play test fuzz bench soak adverts sprites models deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -58,6 +58,11 @@ adverts: configure-release
 	  echo "recording build/adverts/$$scene.mp4 ($$seconds s)"; \
 	  $(ISLAND_RELEASE) record --scene $$scene --script assets/demo-scripts/$$scene.txt --seconds $$seconds \
 	    --seed 1 --out build/adverts/$$scene.mp4 || exit $$?; done
+
+# The models in assets/models/ from their Blender scripts in tools/make-models/. The .glb files are
+# committed, so only changing a model needs this (and Blender, which it installs if missing).
+models:
+	tools/make-models/make_all.sh
 
 clean:
 	rm -rf build
