@@ -91,7 +91,7 @@ TEST(CreativeControl_V1_5Test, KeyThreeOpensThePiersAndZoomsOut) {
     EXPECT_TRUE(demo.world.faults().empty());
 }
 
-// The pan out (9 units at 3 a second) and the zoom out (14 to 20 at 2 a second) both take 3 s:
+// The pan out (9 units at 3 a second) and the zoom out (18 to 24 at 2 a second) both take 3 s:
 // each ends on the first frame that follows 3 s of frames since its key, however long they were.
 struct CameraMotion {
     const char* name;
@@ -123,10 +123,10 @@ TEST_P(CreativeControl_V1_5CameraTest, EndsOnTheFrameItsTimeRunsOutWithFramesOfU
 INSTANTIATE_TEST_SUITE_P(
     PanAndZoom, CreativeControl_V1_5CameraTest,
     ::testing::Values(CameraMotion{"Pan", engine::Key::Alpha1,
-                                   [](const engine::Camera& c) { return c.transform().position().z; }, -15.07f,
-                                   -15.07f - 9},
+                                   [](const engine::Camera& c) { return c.transform().position().z; }, -15.57f,
+                                   -15.57f - 9},
                       CameraMotion{"Zoom", engine::Key::Alpha3,
-                                   [](const engine::Camera& c) { return c.orthographicSize; }, 14, 20}),
+                                   [](const engine::Camera& c) { return c.orthographicSize; }, 18, 24}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -225,7 +225,7 @@ def expansion(objects):
             "customerManager": "/Shop", "customers": ["/Templates/DemoCustomerA", "/Templates/DemoCustomerB"],
             "startTransform": "/QueueStart", "numOfCustomer": 6, "posGapZ": 1.2, "_movingSpeed": 4,
             "orderBubble": "/Templates/DemoBubble", "playerAnimator": "/Worker1#Animator",
-            "workerAnimator": "/NewWorker#Animator", "zoomOutFieldOfView": 20, "zoomSpeed": 2, "spawnRadius": 10,
+            "workerAnimator": "/NewWorker#Animator", "zoomOutFieldOfView": 24, "zoomSpeed": 2, "spawnRadius": 10,
             "numberOfBoats": 30}]},
     ]
 
