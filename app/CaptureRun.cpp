@@ -34,7 +34,7 @@ bool MakeOutputDir(const std::filesystem::path& dir) {
 
 int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOptions& options) {
     engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
-    engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
+    engine::sdl::WorldRenderer renderer(target, options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = world.time().fixedStep();
     for (int frame = 1; frame <= options.frames; ++frame) {

@@ -102,19 +102,12 @@ public:
             return Fail("cannot run ffmpeg (tools/install-deps.sh installs it)", spawned);
         }
         pipe_ = pipeEnds[1];
-        row_.resize(static_cast<std::size_t>(size_.x) * 4);
         return true;
     }
 
     bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
-        for (int y = 0; y < size_.y; ++y) {
-            for (int x = 0; x < size_.x; ++x) {
-                const engine::sdl::Rgba p = frame.PixelAt(x, y);
-                std::uint8_t* at = row_.data() + static_cast<std::size_t>(x) * 4;
-                at[0] = p.r, at[1] = p.g, at[2] = p.b, at[3] = 255;
-            }
-            if (!WriteAll(row_.data(), row_.size())) return Fail("ffmpeg stopped taking frames", errno);
-        }
+        const std::vector<std::uint8_t>& pixels = frame.Pixels();
+        if (!WriteAll(pixels.data(), pixels.size())) return Fail("ffmpeg stopped taking frames", errno);
         return true;
     }
 
@@ -166,7 +159,6 @@ private:
     pid_t pid_ = -1;
     int pipe_ = -1;
     bool finished_ = false;
-    std::vector<std::uint8_t> row_;
 };
 
 bool HasExtension(const fs::path& path, const char* extension) {
@@ -194,7 +186,7 @@ std::unique_ptr<FrameSink> OpenSink(const RecordOptions& options) {
 
 int Record(engine::World& world, engine::ScriptedInput* input, FrameSink& sink, const RecordOptions& options) {
     engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
-    engine::sdl::WorldRenderer renderer(target.renderer(), options.assetDir);
+    engine::sdl::WorldRenderer renderer(target, options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
     const double step = 1.0 / options.fps;
     // A clip shorter than one frame still shows that one: a video with no frame is no video.

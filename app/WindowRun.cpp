@@ -70,7 +70,7 @@ int RunWindow(const WindowOptions& options) {
     world->Service<engine::AudioSystem>().SetBackend(std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
     world->Service<engine::Haptics>().SetBackend(std::make_unique<engine::sdl::SdlHapticsBackend>());
     world->SetInputSource(&input);
-    engine::sdl::WorldRenderer renderer(window->renderer(), options.assetDir);
+    engine::sdl::WorldRenderer renderer(*window, options.assetDir);
 
     PlayUntilQuit(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed);
     world->FlushPrefs();

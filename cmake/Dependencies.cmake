@@ -15,3 +15,5 @@ find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 # The desktop front end: window, renderer, text, images and sound.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mixer)
+# The renderer: OpenGL ES 3.0 linked directly (as on phones), contexts made through EGL or GLX.
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)

@@ -1,76 +1,91 @@
-// One whole frame of the busiest level, logic and drawing, through the software renderer, at the
-// window's default size and at full phone resolution.
+// One whole frame of the busiest level, logic and drawing, at the window's default size and at
+// full phone resolution: through the GL renderer offscreen (waiting for the rasteriser to finish
+// the frame) and, to compare, through the SDL software renderer. Counters: the renderer's own
+// time per frame up to its last call (on llvmpipe that includes the driver's vertex work, which
+// a GPU does itself), and the draw calls and triangles of a frame.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include "app/Launch.h"
-#include "economy/MainUpgradeContent.h"
-#include "engine/prefs/PrefsStore.h"
-#include "engine/scene/SceneManager.h"
+#include "bench/sdl/BusiestLevel.h"
+
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/WorldRenderer.h"
+#include "engine/sdl/software/SoftwareTarget.h"
+#include "engine/sdl/software/WorldRenderer.h"
 #include "engine/world/World.h"
-#include "production/GetProductPoint.h"
-#include "production/ProductionPoint.h"
-#include "production/UnlockWorkerBox.h"
 
 namespace {
 
-// The level with the most on screen: the bigger island, with every point, station and worker open.
-constexpr const char* kBusiestScene = "MarketScene";
+const std::filesystem::path kAssetDir = bench_support::AssetDir();
 
-const std::filesystem::path kAssetDir = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
+using Clock = std::chrono::steady_clock;
 
-// Saves every station, slot, worker and island upgrade of the loaded level as bought, the way a
-// player well into it has them (they take effect once the level loads again).
-void BuyEverything(engine::World& world) {
-    constexpr auto kEvenInactive = engine::World::FindInactive::Include;
-    engine::PrefsStore& prefs = world.prefs();
-    for (const ProductionPoint* station : world.FindComponents<ProductionPoint>(kEvenInactive)) prefs.SetInt(station->keystring, 1);
-    for (const GetProductPoint* slot : world.FindComponents<GetProductPoint>(kEvenInactive))
-        prefs.SetInt(slot->keystring, static_cast<int>(GPPStatus::Ready));
-    for (const UnlockWorkerBox* crate : world.FindComponents<UnlockWorkerBox>(kEvenInactive))
-        prefs.SetInt(crate->keystring, static_cast<int>(GPPStatus::Ready));
-    for (const MainUpgradeContent* upgrade : world.FindComponents<MainUpgradeContent>(kEvenInactive)) prefs.SetInt(upgrade->keystring, 1);
+// ISLAND_FRAME_DIR keeps the last frame drawn, to look at what was measured.
+template <typename Target>
+void KeepFrame(const Target& target, const char* renderer, const benchmark::State& state) {
+    if (const char* dir = std::getenv("ISLAND_FRAME_DIR"))
+        target.SavePng(std::filesystem::path(dir) / (std::string("busiest_") + renderer + "_" +
+                                                     std::to_string(state.range(0)) + "x" +
+                                                     std::to_string(state.range(1)) + ".png"));
 }
 
-std::unique_ptr<engine::World> BusyWorld() {
-    LaunchOptions options;
-    options.assetDir = kAssetDir;
-    options.scene = kBusiestScene;
-    options.seed = 7;
-    auto world = Launch(options);
-    if (!world) return nullptr;
-    // The bootstrap hands over to the level on its first frames.
-    for (int i = 0; i < 10 && world->scenes().activeSceneName() != kBusiestScene; ++i) world->Step(world->time().fixedStep());
-    BuyEverything(*world);
-    world->scenes().LoadNow(kBusiestScene);
-    world->Advance(45.0);  // customers arrive and queue, workers carry
-    return world;
+void SetRendererTime(benchmark::State& state, Clock::duration drawing) {
+    state.counters["renderer_ms"] = benchmark::Counter(
+        std::chrono::duration<double, std::milli>(drawing).count() / static_cast<double>(state.iterations()));
 }
 
-void BM_FrameOfBusiestLevel(benchmark::State& state) {
-    auto world = BusyWorld();
+void BM_FrameOfBusiestLevel_Gl(benchmark::State& state) {
+    auto world = bench_support::BusiestLevel();
     if (!world) {
         state.SkipWithError("the level did not start");
         return;
     }
     engine::sdl::OffscreenTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    engine::sdl::WorldRenderer renderer(target.renderer(), kAssetDir);
+    engine::sdl::WorldRenderer renderer(target, kAssetDir);
     const double step = world->time().fixedStep();
+    double drawing = 0;
     for (auto _ : state) {
         world->Step(step);
         renderer.Draw(*world);
+        glFinish();
+        drawing += renderer.stats().cpuSeconds;
     }
-    // ISLAND_FRAME_DIR keeps the last frame drawn, to look at what was measured.
-    if (const char* dir = std::getenv("ISLAND_FRAME_DIR"))
-        target.SavePng(std::filesystem::path(dir) /
-                       ("busiest_" + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + ".png"));
+    state.counters["renderer_ms"] = 1e3 * drawing / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    KeepFrame(target, "gl", state);
 }
-BENCHMARK(BM_FrameOfBusiestLevel)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfBusiestLevel_Gl)->ArgNames({"w", "h"})->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+void BM_FrameOfBusiestLevel_Software(benchmark::State& state) {
+    auto world = bench_support::BusiestLevel();
+    if (!world) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    engine::sdl::software::SoftwareTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::sdl::software::WorldRenderer renderer(target.renderer(), kAssetDir);
+    const double step = world->time().fixedStep();
+    Clock::duration drawing{};
+    for (auto _ : state) {
+        world->Step(step);
+        const Clock::time_point start = Clock::now();
+        renderer.Draw(*world);
+        drawing += Clock::now() - start;
+    }
+    SetRendererTime(state, drawing);
+    KeepFrame(target, "software", state);
+}
+BENCHMARK(BM_FrameOfBusiestLevel_Software)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

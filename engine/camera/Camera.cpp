@@ -32,7 +32,8 @@ ENGINE_REFLECT(Camera) {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane);
+        .Field("farClipPlane", &Camera::farClipPlane)
+        .Field("background", &Camera::background);
 }
 
 Camera* Camera::Main(World& world) { return world.Service<CameraRegistry>().Main(); }

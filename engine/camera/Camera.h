@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/Colour.h"
 #include "engine/physics/Ray.h"
 #include "engine/scene/ClassInfo.h"
 
@@ -30,6 +31,7 @@ class World;
 // Matrices, for the renderer: ViewMatrix maps world points into camera space (x right, y up,
 // z forward = depth); ProjectionMatrix maps camera space to clip space, with x, y in [-1, 1]
 // (y up) and z in [0, 1] from the near to the far plane after the divide by w.
+// `background` is the colour behind everything the camera sees: the sky over the horizon.
 // Authored values out of range are used clamped, with a warning when the camera is enabled: a
 // field of view within [0.01, 179], an orthographic size and a perspective near plane of at least
 // 1e-5, a far plane at least 1e-5 beyond the near one.
@@ -44,6 +46,7 @@ public:
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    Colour background{0.74f, 0.88f, 1.0f, 1.0f};
 
     // The world camera: the first enabled camera on an active object tagged "MainCamera", else
     // the first enabled camera on an active object (in the order they were enabled); or none.

@@ -1,102 +1,112 @@
 #include "engine/sdl/DrawList.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
+
+#include <GLES3/gl3.h>
+
+#include "engine/sdl/GlProgram.h"
 
 namespace engine::sdl {
 namespace {
 
-// Triangles smaller than this (in square pixels) are cheaper left to the rasteriser.
-constexpr float kRowFillArea = 2500.0f;
+constexpr const char* kVertexShader = R"(#version 300 es
+layout(location = 0) in vec4 clipPosition;
+layout(location = 1) in vec2 texCoord;
+layout(location = 2) in vec4 colour;
+out vec2 uv;
+out vec4 tint;
+void main() {
+    gl_Position = clipPosition;
+    uv = texCoord;
+    tint = vec4(colour.rgb * colour.a, colour.a);
+}
+)";
 
-bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+constexpr const char* kFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D picture;
+in vec2 uv;
+in vec4 tint;
+out vec4 fragColour;
+void main() {
+    fragColour = texture(picture, uv) * tint;
+}
+)";
 
 }  // namespace
 
-void DrawList::Clear(int width, int height) {
+DrawList::DrawList(unsigned whiteTexture)
+    : program_(std::make_unique<GlProgram>("the sprite shader", kVertexShader, kFragmentShader)), white_(whiteTexture) {
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(2, buffers_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(offsetof(Vert, clip)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(offsetof(Vert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert), reinterpret_cast<void*>(offsetof(Vert, colour)));
+    glBindVertexArray(0);
+    glUseProgram(program_->id());
+    glUniform1i(program_->Uniform("picture"), 0);
+}
+
+DrawList::~DrawList() {
+    glDeleteBuffers(2, buffers_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void DrawList::Clear(glm::ivec2 target) {
     vertices_.clear();
     indices_.clear();
     items_.clear();
-    rows_.clear();
     open_ = false;
-    width_ = width;
-    height_ = height;
+    target_ = glm::vec2(target);
 }
 
 void DrawList::CloseItem() {
-    if (open_) {
-        Item& last = items_.back();
-        last.indexCount = static_cast<std::uint32_t>(indices_.size()) - last.firstIndex;
-        last.rowCount = static_cast<std::uint32_t>(rows_.size()) - last.firstRow;
-        open_ = false;
-    }
+    if (!open_) return;
+    Item& last = items_.back();
+    last.indexCount = static_cast<std::uint32_t>(indices_.size()) - last.firstIndex;
+    open_ = false;
 }
 
-void DrawList::Begin(DrawOrder order, SDL_Texture* texture) {
+void DrawList::Begin(DrawOrder order, unsigned texture) {
     CloseItem();
-    if (!items_.empty() && items_.back().indexCount == 0 && items_.back().rowCount == 0) items_.pop_back();
-    items_.push_back({order, static_cast<std::uint32_t>(items_.size()), texture,
-                      static_cast<std::uint32_t>(indices_.size()), 0, texture == nullptr,
-                      static_cast<std::uint32_t>(rows_.size()), 0});
+    if (!items_.empty() && items_.back().indexCount == 0) items_.pop_back();
+    items_.push_back({order, static_cast<std::uint32_t>(items_.size()), texture ? texture : white_,
+                      static_cast<std::uint32_t>(indices_.size()), 0});
     open_ = true;
 }
 
-int DrawList::Vertex(float x, float y, SDL_Color colour, float u, float v) {
-    vertices_.push_back({{x, y}, colour, {u, v}});
-    if (colour.a != 255 && open_) items_.back().opaque = false;
+int DrawList::Vertex(float x, float y, Rgba colour, float u, float v) {
+    return ClipVertex({x / target_.x * 2.0f - 1.0f, 1.0f - y / target_.y * 2.0f, 0.0f, 1.0f}, colour, u, v);
+}
+
+int DrawList::ClipVertex(glm::vec4 clip, Rgba colour, float u, float v) {
+    vertices_.push_back({clip, {u, v}, colour});
     return static_cast<int>(vertices_.size()) - 1;
 }
 
 void DrawList::Triangle(int a, int b, int c) {
-    if (FillAsRows(a, b, c)) return;
-    indices_.push_back(a);
-    indices_.push_back(b);
-    indices_.push_back(c);
-}
-
-// Rows of whole pixels whose centres lie inside the triangle, as the rasteriser would fill them.
-bool DrawList::FillAsRows(int a, int b, int c) {
-    if (!open_ || items_.back().texture) return false;
-    const SDL_Vertex& va = vertices_[a];
-    const SDL_Vertex& vb = vertices_[b];
-    const SDL_Vertex& vc = vertices_[c];
-    if (va.color.a != 255 || !SameColour(va.color, vb.color) || !SameColour(va.color, vc.color)) return false;
-    const SDL_FPoint p[3] = {va.position, vb.position, vc.position};
-    const float area = 0.5f * std::abs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y));
-    if (!(area >= kRowFillArea)) return false;
-    const float top = std::min({p[0].y, p[1].y, p[2].y}), bottom = std::max({p[0].y, p[1].y, p[2].y});
-    const int firstRow = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
-    const int lastRow = std::min(height_ - 1, static_cast<int>(std::floor(bottom - 0.5f)));
-    for (int row = firstRow; row <= lastRow; ++row) {
-        const float y = static_cast<float>(row) + 0.5f;
-        float left = 1e30f, right = -1e30f;
-        for (int e = 0; e < 3; ++e) {
-            const SDL_FPoint& s = p[e];
-            const SDL_FPoint& t = p[(e + 1) % 3];
-            if ((s.y <= y) == (t.y <= y)) continue;
-            const float x = s.x + (y - s.y) * (t.x - s.x) / (t.y - s.y);
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(width_, static_cast<int>(std::ceil(right - 0.5f)));
-        if (x1 > x0) rows_.push_back({{x0, row, x1 - x0, 1}, va.color});
-    }
-    return true;
+    indices_.insert(indices_.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                     static_cast<std::uint32_t>(c)});
 }
 
 void DrawList::Fan(int first, int count) {
     for (int i = 1; i + 1 < count; ++i) Triangle(first, first + i, first + i + 1);
 }
 
-void DrawList::Quad(float x0, float y0, float x1, float y1, SDL_Color colour, float u0, float v0, float u1, float v1) {
-    // Two triangles sharing the diagonal, in the order the software renderer recognises as a
-    // rectangle and copies instead of rasterising.
+void DrawList::Quad(float x0, float y0, float x1, float y1, Rgba colour, float u0, float v0, float u1, float v1) {
     const int a = Vertex(x0, y0, colour, u0, v0);
-    const int b = Vertex(x1, y0, colour, u1, v0);
-    const int c = Vertex(x1, y1, colour, u1, v1);
-    const int d = Vertex(x0, y1, colour, u0, v1);
-    indices_.insert(indices_.end(), {a, b, c, a, c, d});
+    Vertex(x1, y0, colour, u1, v0);
+    Vertex(x1, y1, colour, u1, v1);
+    Vertex(x0, y1, colour, u0, v1);
+    Triangle(a, a + 1, a + 2);
+    Triangle(a, a + 2, a + 3);
 }
 
 void DrawList::Sort() {
@@ -109,43 +119,40 @@ void DrawList::Sort() {
     });
 }
 
-void DrawList::DrawBatch(SDL_Renderer* renderer, SDL_Texture* texture, bool opaque) {
-    if (batch_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
-                       static_cast<int>(batch_.size()));
-    batch_.clear();
-}
-
-void DrawList::DrawRows(SDL_Renderer* renderer, const Item& item) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    std::uint32_t i = item.firstRow;
-    const std::uint32_t end = item.firstRow + item.rowCount;
-    while (i < end) {
-        const SDL_Color colour = rows_[i].colour;
-        rects_.clear();
-        for (; i < end && SameColour(rows_[i].colour, colour); ++i) rects_.push_back(rows_[i].rect);
-        SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-        SDL_RenderFillRects(renderer, rects_.data(), static_cast<int>(rects_.size()));
-    }
-}
-
-void DrawList::Flush(SDL_Renderer* renderer) {
+void DrawList::Flush(FrameStats& stats) {
     CloseItem();
-    batch_.clear();
-    SDL_Texture* texture = nullptr;
-    bool opaque = true;
-    for (const Item& item : items_) {
-        if (item.texture != texture || item.opaque != opaque || item.rowCount > 0) {
-            DrawBatch(renderer, texture, opaque);
-            texture = item.texture;
-            opaque = item.opaque;
+    if (indices_.empty()) return;
+    // The indices in drawing order, so that each run of one texture is one range.
+    sorted_.clear();
+    for (const Item& item : items_)
+        sorted_.insert(sorted_.end(), indices_.begin() + item.firstIndex,
+                       indices_.begin() + item.firstIndex + item.indexCount);
+    glUseProgram(program_->id());
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vert)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted_.size() * sizeof(std::uint32_t)),
+                 sorted_.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    std::size_t runStart = 0, at = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        at += items_[i].indexCount;
+        const bool last = i + 1 == items_.size();
+        if (!last && items_[i + 1].texture == items_[i].texture) continue;
+        const auto count = static_cast<GLsizei>(at - runStart);
+        if (count > 0) {
+            glBindTexture(GL_TEXTURE_2D, items_[i].texture);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(runStart * sizeof(std::uint32_t)));
+            stats.Add(count / 3);
         }
-        if (item.rowCount > 0) DrawRows(renderer, item);
-        batch_.insert(batch_.end(), indices_.begin() + item.firstIndex,
-                      indices_.begin() + item.firstIndex + item.indexCount);
+        runStart = at;
     }
-    DrawBatch(renderer, texture, opaque);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
 }
 
 }  // namespace engine::sdl

@@ -64,19 +64,3 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Start(std::string& error) {
 SdlPlatform::~SdlPlatform() { SDL_Quit(); }
 
 }  // namespace engine::sdl
-
-// Under LeakSanitizer: the system libraries SDL drives (session bus, X, sound, GL drivers) keep
-// caches for the life of the process, which are not this game's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libX11.so\n"
-           "leak:libxcb.so\n"
-           "leak:libasound.so\n"
-           "leak:libpulse\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libSDL2-2.0.so\n";
-}
-
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -5,7 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-struct SDL_Renderer;
+#include "engine/sdl/RenderTarget.h"
+
 struct SDL_Window;
 
 namespace engine::sdl {
@@ -18,20 +19,23 @@ struct WindowSettings {
     bool fullscreen = false;    // on the desktop's own resolution
 };
 
-// The game's one window and the renderer that draws into it: resizable, with a hardware
-// renderer when the machine has one and the software renderer otherwise. The renderer does not
-// wait for the display's refresh; the frame loop paces itself to the game's frame rate.
+class GlContext;
+
+// The game's one window and the OpenGL ES 3.0 context that draws into it: resizable. Swaps do not wait for the display's refresh; the frame loop paces itself to the
+// game's frame rate.
 // The window appears with its first presented frame, so nobody sees (or clicks) it before the
 // game has drawn. Needs a started SdlPlatform, which must outlive it.
-class SdlWindow {
+class SdlWindow final : public RenderTarget {
 public:
     // The open window, or none with `error` saying why.
     static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, std::string& error);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    SDL_Renderer* renderer() const { return renderer_; }
+    const GlContext& context() const override { return *context_; }
+    glm::ivec2 BeginFrame() override;
+    void EndFrame() override {}
     // The size of what is drawn, in pixels (larger than the window's size on high-density screens).
     glm::ivec2 pixelSize() const;
 
@@ -41,11 +45,11 @@ public:
     void Present();
 
 private:
-    SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    SdlWindow(SDL_Window* window, std::unique_ptr<GlContext> context);
     void UpdateSizes(SdlInput& input) const;
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    std::unique_ptr<GlContext> context_;
     bool shown_ = false;
 };
 

@@ -1,44 +1,78 @@
 #include "engine/sdl/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_image.h>
 
 namespace engine::sdl {
 namespace {
 
-TextureInfo MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
-    TextureInfo info;
-    info.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (!info.texture) return info;
-    SDL_SetTextureBlendMode(info.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(info.texture, SDL_ScaleModeLinear);
-    info.width = surface->w;
-    info.height = surface->h;
-    return info;
+// RGBA rows with their colour already multiplied by alpha.
+GLuint Upload(const std::uint8_t* rgba, int width, int height, bool mipmapped) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
 }
 
-void Whiten(SDL_Surface* rgba) {
-    SDL_LockSurface(rgba);
+std::vector<std::uint8_t> Premultiplied(const SDL_Surface* rgba, bool white) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    std::uint8_t* to = out.data();
     for (int y = 0; y < rgba->h; ++y) {
-        auto* p = static_cast<Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x, p += 4) p[0] = p[1] = p[2] = 255;
+        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x, from += 4, to += 4) {
+            const unsigned a = from[3];
+            for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>(((white ? 255u : from[c]) * a + 127) / 255);
+            to[3] = from[3];
+        }
     }
-    SDL_UnlockSurface(rgba);
+    return out;
+}
+
+std::vector<std::uint8_t> SoftDotPixels(int size) {
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            // Solid in the middle, fading over the outer half.
+            const float a = std::clamp((1.0f - r) * 2.0f, 0.0f, 1.0f);
+            const auto v = static_cast<std::uint8_t>(a * a * (3 - 2 * a) * 255.0f + 0.5f);
+            std::uint8_t* p = out.data() + (static_cast<std::size_t>(y) * size + x) * 4;
+            p[0] = p[1] = p[2] = p[3] = v;
+        }
+    }
+    return out;
 }
 
 }  // namespace
 
+TextureCache::TextureCache() {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    white_ = Upload(white, 1, 1, false);
+    constexpr int kDot = 32;
+    softDot_ = Upload(SoftDotPixels(kDot).data(), kDot, kDot, true);
+}
+
 TextureCache::~TextureCache() {
-    for (auto& [key, entry] : sized_)
-        if (entry.info.texture) SDL_DestroyTexture(entry.info.texture);
     for (auto& [path, entry] : entries_) {
-        if (entry.normal.texture) SDL_DestroyTexture(entry.normal.texture);
-        if (entry.silhouette.texture) SDL_DestroyTexture(entry.silhouette.texture);
-        SDL_FreeSurface(entry.normalPixels);
-        SDL_FreeSurface(entry.silhouettePixels);
+        glDeleteTextures(1, &entry.normal.texture);
+        glDeleteTextures(1, &entry.silhouette.texture);
     }
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &softDot_);
 }
 
 TextureCache::Entry& TextureCache::Load(const std::filesystem::path& path) {
@@ -52,58 +86,10 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& path) {
         failures_.push_back("cannot load the picture " + key + ": " + SDL_GetError());
         return entry;
     }
-    entry.normal = MakeTexture(renderer_, rgba);
-    entry.normalPixels = rgba;
-    entry.silhouettePixels = SDL_DuplicateSurface(rgba);
-    if (entry.silhouettePixels) {
-        Whiten(entry.silhouettePixels);
-        entry.silhouette = MakeTexture(renderer_, entry.silhouettePixels);
-    }
-    if (!entry.normal.texture) failures_.push_back("cannot make a texture of " + key + ": " + SDL_GetError());
+    entry.normal = {Upload(Premultiplied(rgba, false).data(), rgba->w, rgba->h, true), rgba->w, rgba->h};
+    entry.silhouette = {Upload(Premultiplied(rgba, true).data(), rgba->w, rgba->h, true), rgba->w, rgba->h};
+    SDL_FreeSurface(rgba);
     return entry;
-}
-
-const TextureInfo& TextureCache::Sized(const std::filesystem::path& path, bool silhouette, int width, int height,
-                                       bool sliced) {
-    static const TextureInfo none;
-    Entry& source = Load(path);
-    SDL_Surface* pixels = silhouette ? source.silhouettePixels : source.normalPixels;
-    if (!pixels || width <= 0 || height <= 0) return none;
-    const std::string key = path.string() + (silhouette ? "|s|" : "|n|") + std::to_string(width) + "x" +
-                            std::to_string(height) + (sliced ? "|9" : "|1");
-    auto [it, made] = sized_.try_emplace(key);
-    it->second.lastUsed = frame_;
-    if (!made) return it->second.info;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out) return it->second.info;
-    const int w = pixels->w, h = pixels->h;
-    const int srcCorner = sliced ? std::min(w, h) / 4 : 0;
-    const int dstCorner = sliced ? std::min(width, height) / 4 : 0;
-    const int sx[4] = {0, srcCorner, w - srcCorner, w}, sy[4] = {0, srcCorner, h - srcCorner, h};
-    const int dx[4] = {0, dstCorner, width - dstCorner, width}, dy[4] = {0, dstCorner, height - dstCorner, height};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            SDL_Rect from{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-            SDL_Rect to{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
-            if (from.w > 0 && from.h > 0 && to.w > 0 && to.h > 0) SDL_SoftStretchLinear(pixels, &from, out, &to);
-        }
-    }
-    it->second.info = MakeTexture(renderer_, out);
-    SDL_FreeSurface(out);
-    return it->second.info;
-}
-
-void TextureCache::EndFrame() {
-    constexpr std::uint64_t kKeepUnusedFrames = 240;
-    if (++frame_ % 60 != 0) return;
-    for (auto it = sized_.begin(); it != sized_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepUnusedFrames) {
-            if (it->second.info.texture) SDL_DestroyTexture(it->second.info.texture);
-            it = sized_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 std::vector<std::string> TextureCache::takeFailures() {

@@ -20,7 +20,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-
 }  // namespace
 
 void UiPass::Build(World& world, glm::vec2 targetPixels, DrawList& out) {
@@ -40,9 +39,9 @@ void UiPass::Walk(const Transform& transform, const Canvas& canvas) {
     const GameObject& object = transform.gameObject();
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
+        const std::type_info& type = typeid(*component);
         const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
         if (!behaviour) continue;
-        const std::type_info& type = typeid(*behaviour);
         if (type == typeid(Canvas) && behaviour != &canvas && behaviour->enabled()) return;
         if (!behaviour->enabled() || (type != typeid(Image) && type != typeid(Text))) continue;
         const auto& graphic = static_cast<const Graphic&>(*behaviour);
@@ -57,22 +56,21 @@ void UiPass::Walk(const Transform& transform, const Canvas& canvas) {
 }
 
 void UiPass::DrawImage(const Image& image, const UiFrame& frame) {
-    // Whole pixels: pictures are made at the exact size and copied unstretched.
     float x0 = std::round(frame.screen.min.x), x1 = std::round(frame.screen.max.x);
     float y0 = std::round(target_.y - frame.screen.max.y), y1 = std::round(target_.y - frame.screen.min.y);
     if (x1 <= x0 || y1 <= y0) return;
-    const SDL_Color colour = ToSdlColour(image.colour);
-    const bool filled = image.fillMethod != ImageFillMethod::None;
-    TextureInfo texture;
-    if (image.sprite) {
-        texture = textures_.Sized(image.sprite.path(), image.materialOverride == "Silhouette", static_cast<int>(x1 - x0),
-                                  static_cast<int>(y1 - y0), !filled);
-    }
-    out_->Begin({}, texture.texture);
     const float fraction = image.drawnFraction();
     if (fraction <= 0) return;
+    const Rgba colour = ToRgba(image.colour);
+    TextureInfo texture;
+    if (image.sprite) {
+        texture = image.materialOverride == "Silhouette" ? textures_.Silhouette(image.sprite.path())
+                                                         : textures_.Get(image.sprite.path());
+    }
+    out_->Begin({}, texture.texture);
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     switch (image.fillMethod) {
+        case ImageFillMethod::None: DrawSliced(texture, x0, y0, x1, y1, colour); return;
         case ImageFillMethod::Horizontal:
             if (image.fillStart() == ImageFillOrigin::Right) {
                 x0 = std::round(x1 - (x1 - x0) * fraction);
@@ -92,13 +90,33 @@ void UiPass::DrawImage(const Image& image, const UiFrame& frame) {
             }
             break;
         case ImageFillMethod::Radial360: DrawRadial(image, x0, y0, x1, y1, colour); return;
-        case ImageFillMethod::None: break;
     }
     out_->Quad(x0, y0, x1, y1, colour, u0, v0, u1, v1);
 }
 
+void UiPass::DrawSliced(const TextureInfo& texture, float x0, float y0, float x1, float y1, Rgba colour) {
+    if (!texture.texture) {
+        out_->Quad(x0, y0, x1, y1, colour);
+        return;
+    }
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const float cornerUv = std::floor(std::min(w, h) / 4);
+    const float corner = std::floor(std::min(x1 - x0, y1 - y0) / 4);
+    const float xs[4] = {x0, x0 + corner, x1 - corner, x1}, ys[4] = {y0, y0 + corner, y1 - corner, y1};
+    const float us[4] = {0, cornerUv / w, 1 - cornerUv / w, 1}, vs[4] = {0, cornerUv / h, 1 - cornerUv / h, 1};
+    const int first = out_->Vertex(xs[0], ys[0], colour, us[0], vs[0]);
+    for (int k = 1; k < 16; ++k) out_->Vertex(xs[k % 4], ys[k / 4], colour, us[k % 4], vs[k / 4]);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const int a = first + row * 4 + col;
+            out_->Triangle(a, a + 1, a + 5);
+            out_->Triangle(a, a + 5, a + 4);
+        }
+    }
+}
+
 // A sweep about the centre from the middle of the starting edge, clockwise unless told otherwise.
-void UiPass::DrawRadial(const Image& image, float x0, float y0, float x1, float y1, SDL_Color colour) {
+void UiPass::DrawRadial(const Image& image, float x0, float y0, float x1, float y1, Rgba colour) {
     const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1), hw = 0.5f * (x1 - x0), hh = 0.5f * (y1 - y0);
     // Angles on screen (y down): 0 points right, positive turns clockwise.
     float start = kPi / 2;  // bottom
@@ -127,23 +145,22 @@ void UiPass::DrawText(const Text& text, const UiFrame& frame) {
     if (text.text.empty()) return;
     const float pixels = text.fontSize * frame.scale.y;
     if (pixels < 3) return;
-    const int fontPixels = FontCache::QuantizedPixels(pixels);
-    const float scale = 1;  // drawn at its own size: the software renderer copies that fastest
     const float boxW = frame.screen.width(), boxH = frame.screen.height();
-    const int wrap = boxW > 1 ? static_cast<int>(boxW / scale) + 1 : 0;
-    const TextureInfo& label = fonts_.Label(text.font.path(), fontPixels, text.text, wrap);
-    if (!label.texture) return;
-    const float w = static_cast<float>(label.width) * scale, h = static_cast<float>(label.height) * scale;
+    const int wrap = boxW > 1 ? static_cast<int>(boxW) + 1 : 0;
+    const TextLabel& label = fonts_.Label(text.font.path(), FontCache::QuantizedPixels(pixels), text.text, wrap);
+    if (label.glyphs.empty()) return;
+    const float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
     const int align = static_cast<int>(text.alignment);
     const float ax = static_cast<float>(align % 3) * 0.5f, ay = static_cast<float>(align / 3) * 0.5f;
     const float x0 = std::round(frame.screen.min.x + ax * (boxW - w));
     const float y0 = std::round(target_.y - frame.screen.max.y + ay * (boxH - h));
     out_->Begin({}, label.texture);
-    if (IsLightColour(text.colour)) {
-        const float offset = std::max(1.0f, std::round(pixels / 18));
-        out_->Quad(x0, y0 + offset, x0 + w, y0 + offset + h, ToSdlColour({0.1f, 0.15f, 0.25f, text.colour.a}, 1, 0.35f));
-    }
-    out_->Quad(x0, y0, x0 + w, y0 + h, ToSdlColour(text.colour));
+    auto glyphs = [&](float dy, Rgba colour) {
+        for (const GlyphQuad& g : label.glyphs)
+            out_->Quad(x0 + g.x0, y0 + dy + g.y0, x0 + g.x1, y0 + dy + g.y1, colour, g.u0, g.v0, g.u1, g.v1);
+    };
+    if (IsLightColour(text.colour)) glyphs(std::max(1.0f, std::round(pixels / 18)), ToRgba({0.1f, 0.15f, 0.25f, text.colour.a}, 1, 0.35f));
+    glyphs(0, ToRgba(text.colour));
 }
 
 }  // namespace engine::sdl

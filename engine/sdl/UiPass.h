@@ -19,13 +19,16 @@ namespace engine::sdl {
 
 class FontCache;
 class TextureCache;
+struct TextureInfo;
 
 // The screen-space UI as DrawList items in drawing order: canvases by sortOrder (ties: scene
 // order), and within a canvas every enabled Image and Text on an active object, parents before
 // children, siblings in order. A canvas below another canvas is drawn as its own. Images keep
-// rounded corners when stretched (the outer quarter of the picture is not stretched), fill
-// horizontally, vertically or radially, and with the "Silhouette" material show only the
-// picture's shape in their colour; an image without a picture is a plain rectangle.
+// rounded corners when stretched (nine slices: the outer quarter of the picture's shorter side
+// keeps its shape at a quarter of the drawn shorter side), fill horizontally, vertically or
+// radially (then unsliced), and with the "Silhouette" material show only the picture's shape in
+// their colour; an image without a picture is a plain rectangle. Text is laid out in whole
+// pixels at its own size, with a soft dark shadow under light colours.
 class UiPass {
 public:
     UiPass(TextureCache& textures, FontCache& fonts) : textures_(textures), fonts_(fonts) {}
@@ -35,7 +38,8 @@ public:
 private:
     void Walk(const Transform& transform, const Canvas& canvas);
     void DrawImage(const Image& image, const UiFrame& frame);
-    void DrawRadial(const Image& image, float x0, float y0, float x1, float y1, SDL_Color colour);
+    void DrawSliced(const TextureInfo& texture, float x0, float y0, float x1, float y1, Rgba colour);
+    void DrawRadial(const Image& image, float x0, float y0, float x1, float y1, Rgba colour);
     void DrawText(const Text& text, const UiFrame& frame);
 
     TextureCache& textures_;

@@ -1,11 +1,18 @@
 #include "engine/sdl/WorldRenderer.h"
 
-#include <SDL.h>
+#include <chrono>
+
+#include <GLES3/gl3.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/sdl/DrawList.h"
+#include "engine/sdl/EdgeSmoother.h"
 #include "engine/sdl/FontCache.h"
+#include "engine/sdl/GlContext.h"
+#include "engine/sdl/RenderTarget.h"
+#include "engine/render/ModelLibrary.h"
+#include "engine/sdl/ScenePass.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/UiPass.h"
 #include "engine/sdl/WorldPass.h"
@@ -14,8 +21,8 @@
 namespace engine::sdl {
 namespace {
 
-// The sky behind the sea, where the world does not cover the view.
-constexpr SDL_Color kSky{189, 224, 254, 255};
+// Behind everything when no camera looks at the world.
+constexpr Colour kNoCamera{0.74f, 0.88f, 1.0f, 1.0f};
 
 std::filesystem::path DefaultFont(const std::filesystem::path& assetDir) {
     const std::filesystem::path shipped = assetDir / "fonts" / "DejaVuSans.ttf";
@@ -24,11 +31,24 @@ std::filesystem::path DefaultFont(const std::filesystem::path& assetDir) {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
+// The camera's projection maps depth to [0, 1]; GL clips depth to [-1, 1].
+glm::mat4 GlClip(const Camera& camera) {
+    glm::mat4 depthToGl(1.0f);
+    depthToGl[2][2] = 2.0f;
+    depthToGl[3][2] = -1.0f;
+    return depthToGl * camera.ProjectionMatrix() * camera.ViewMatrix();
+}
+
 }  // namespace
 
 struct WorldRenderer::Impl {
-    Impl(SDL_Renderer* target, const std::filesystem::path& assetDir)
-        : renderer(target), textures(target), fonts(target, DefaultFont(assetDir)), world(textures, fonts),
+    explicit Impl(const std::filesystem::path& assetDir)
+        : fonts(DefaultFont(assetDir)),
+          particleList(textures.White()),
+          overlayList(textures.White()),
+          uiList(textures.White()),
+          scene(models),
+          world(textures, fonts),
           ui(textures, fonts) {}
 
     void ReportFailures(World& w) {
@@ -36,41 +56,69 @@ struct WorldRenderer::Impl {
         for (const std::string& message : fonts.takeFailures()) w.log().Warning(message);
     }
 
-    SDL_Renderer* renderer;
     TextureCache textures;
     FontCache fonts;
+    // One list (and buffer) per pass: refilling a buffer that a draw of this frame still reads
+    // would wait for the rasteriser.
+    DrawList particleList;
+    DrawList overlayList;
+    DrawList uiList;
+    EdgeSmoother smoother;
+    ModelLibrary models;
+    ScenePass scene;
     WorldPass world;
     UiPass ui;
-    DrawList list;
 };
 
-WorldRenderer::WorldRenderer(SDL_Renderer* target, const std::filesystem::path& assetDir)
-    : impl_(std::make_unique<Impl>(target, assetDir)) {}
+WorldRenderer::WorldRenderer(RenderTarget& target, const std::filesystem::path& assetDir) : target_(target) {
+    target_.context().MakeCurrent();
+    impl_ = std::make_unique<Impl>(assetDir);
+}
 
-WorldRenderer::~WorldRenderer() = default;
+WorldRenderer::~WorldRenderer() { target_.context().MakeCurrent(); }
 
 void WorldRenderer::Draw(World& world) {
     Impl& r = *impl_;
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(r.renderer, &width, &height);
-    if (width <= 0 || height <= 0) return;
+    stats_ = {};
+    const auto start = std::chrono::steady_clock::now();
+    const glm::ivec2 size = target_.BeginFrame();
+    if (size.x <= 0 || size.y <= 0) return;
     Screen& screen = world.Service<Screen>();
-    if (screen.width() != width || screen.height() != height) screen.SetSize(width, height);
-    const glm::vec2 target(static_cast<float>(width), static_cast<float>(height));
+    if (screen.width() != size.x || screen.height() != size.y) screen.SetSize(size.x, size.y);
 
-    SDL_SetRenderDrawColor(r.renderer, kSky.r, kSky.g, kSky.b, kSky.a);
-    SDL_RenderClear(r.renderer);
-    if (const Camera* camera = Camera::Main(world)) {
-        r.list.Clear(width, height);
-        r.world.Build(world, *camera, target, r.list);
-        r.list.Sort();
-        r.list.Flush(r.renderer);
+    // Everything that uploads textures or glyphs is gathered before the first draw, for the same reason.
+    const Camera* camera = Camera::Main(world);
+    const glm::mat4 clip = camera ? GlClip(*camera) : glm::mat4(1.0f);
+    r.particleList.Clear(size);
+    r.overlayList.Clear(size);
+    if (camera) {
+        r.world.Build(world, *camera, clip, glm::vec2(size), r.particleList, r.overlayList);
+        r.particleList.Sort();
+        r.overlayList.Sort();
     }
-    r.list.Clear(width, height);
-    r.ui.Build(world, target, r.list);
-    r.list.Flush(r.renderer);
+    r.uiList.Clear(size);
+    r.ui.Build(world, glm::vec2(size), r.uiList);
+
+    r.smoother.Begin(size);
+    const Colour sky = camera ? camera->background : kNoCamera;
+    glDepthMask(GL_TRUE);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) {
+        r.scene.Draw(world, *camera, size.x, size.y, stats_);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        r.particleList.Flush(stats_);
+        glDisable(GL_DEPTH_TEST);
+    }
+    r.smoother.Finish(stats_);
+    r.overlayList.Flush(stats_);
+    r.uiList.Flush(stats_);
+    glDepthMask(GL_TRUE);
+    stats_.cpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    target_.EndFrame();
     r.fonts.EndFrame();
-    r.textures.EndFrame();
     r.ReportFailures(world);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/camera/Screen.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/GlContext.h"
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -41,7 +42,7 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     ASSERT_TRUE(testing_support::LaunchInto(world, "tests/LoopIsland"));
     world.AdvanceFrames(30);
     OffscreenTarget target(540, 960);
-    WorldRenderer renderer(target.renderer(), ISLAND_ASSET_DIR);
+    WorldRenderer renderer(target, ISLAND_ASSET_DIR);
     renderer.Draw(world);
     Keep(target, "LoopIsland");
 
@@ -64,6 +65,9 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
     EXPECT_GT(middle.g, 140);
     EXPECT_LT(middle.b, 120);
     EXPECT_TRUE(testing_support::Complaints(world).empty());
+    EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
+    EXPECT_GT(renderer.stats().drawCalls, 0);
+    EXPECT_LE(renderer.stats().drawCalls, 150) << "the frame is batched";
 }
 
 // A small world seen by one camera from (0, 0, -10) looking along +z, over a clear sky.
@@ -92,7 +96,7 @@ struct Stage {
     engine::World world{testing_support::TestSettings(ISLAND_ASSET_DIR)};
     engine::Camera* camera = nullptr;
     OffscreenTarget target{200, 300};
-    WorldRenderer renderer{target.renderer(), ISLAND_ASSET_DIR};
+    WorldRenderer renderer{target, ISLAND_ASSET_DIR};
 };
 
 class WorldRendererProjection : public testing::TestWithParam<bool> {};
@@ -126,6 +130,24 @@ TEST_P(WorldRendererProjection, TheNearerShapeCoversTheFartherWhicheverCameFirst
     }
 }
 
+TEST(WorldRendererEdges, ASlantedEdgeIsSmoothedWhileFlatAreasKeepTheirColours) {
+    Stage stage(true);
+    auto& box = stage.Box({0, 0, 0}, {1, 0, 0, 1}, 4);
+    box.transform().SetLocalEulerAngles({0, 0, 20});
+    stage.Draw();
+    Keep(stage.target, "SlantedEdge");
+    // Along one row across the box's slanted left edge: sky, then a blend, then the box's red.
+    const int row = stage.target.height() / 2;
+    int blends = 0;
+    for (int x = 0; x < stage.target.width() / 2; ++x) {
+        const Rgba p = stage.target.PixelAt(x, row);
+        if (p.g > 20 && p.g < 200) ++blends;  // sky has 224 green, the box none
+    }
+    EXPECT_GE(blends, 1) << "the edge is a step in sky and red alone";
+    EXPECT_TRUE(Reddish(At(stage.target, stage.ScreenOf({0, 0, 0}))));
+    EXPECT_EQ(stage.target.PixelAt(2, 2), stage.target.PixelAt(3, 3)) << "the sky stays one colour";
+}
+
 TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
     struct Case {
         float arc;
@@ -151,7 +173,7 @@ TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
 TEST(OffscreenTarget, SavesWhatWasDrawnAsAPngAndRefusesAnEmptySize) {
     engine::World empty(testing_support::TestSettings(ISLAND_ASSET_DIR));
     OffscreenTarget target(8, 4);
-    WorldRenderer(target.renderer(), ISLAND_ASSET_DIR).Draw(empty);
+    WorldRenderer(target, ISLAND_ASSET_DIR).Draw(empty);
     const Rgba sky = target.PixelAt(7, 3);
     EXPECT_EQ(sky.a, 255);
     EXPECT_EQ(target.PixelAt(0, 0), sky) << "no camera, no UI: the whole frame is sky";

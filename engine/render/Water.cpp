@@ -1,0 +1,16 @@
+#include "engine/render/Water.h"
+
+namespace engine {
+
+ENGINE_REFLECT(Water) {
+    r.Field("size", &Water::size)
+        .Field("deepColour", &Water::deepColour)
+        .Field("shallowColour", &Water::shallowColour)
+        .Field("foamColour", &Water::foamColour)
+        .Field("shallowDepth", &Water::shallowDepth)
+        .Field("waveAmplitude", &Water::waveAmplitude)
+        .Field("waveLength", &Water::waveLength)
+        .Field("waveSpeed", &Water::waveSpeed);
+}
+
+}  // namespace engine

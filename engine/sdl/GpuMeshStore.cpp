@@ -1,0 +1,151 @@
+#include "engine/sdl/GpuMeshStore.h"
+
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/sdl/ShapeMesher.h"
+
+namespace engine::sdl {
+namespace {
+
+void Bound(GpuMesh& mesh, glm::vec3 low, glm::vec3 high) {
+    mesh.centre = 0.5f * (low + high);
+    mesh.radius = 0.5f * glm::length(high - low);
+}
+
+GpuMesh Range(GLuint vertexArray, std::size_t firstIndex, std::size_t count) {
+    GpuMesh mesh;
+    mesh.vertexArray = vertexArray;
+    mesh.indexCount = static_cast<GLsizei>(count);
+    mesh.firstIndexByte = static_cast<GLintptr>(firstIndex * sizeof(std::uint32_t));
+    return mesh;
+}
+
+// Appends `mesh` moved by `matrix` (normals by its inverse transpose) to one vertex/index list.
+void Append(const ModelMesh& mesh, const glm::mat4& matrix, std::vector<ModelVertex>& vertices,
+            std::vector<std::uint32_t>& indices, glm::vec3& low, glm::vec3& high) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(matrix)));
+    for (const ModelVertex& v : mesh.vertices) {
+        const glm::vec3 p(matrix * glm::vec4(v.position, 1.0f));
+        const glm::vec3 n = normals * v.normal;
+        vertices.push_back({p, glm::length(n) > 0 ? glm::normalize(n) : n, v.colour});
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+}
+
+}  // namespace
+
+GpuMeshStore::GpuMeshStore() {
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::size_t starts[5] = {};
+    for (int kind = 0; kind < 4; ++kind) {
+        const ShapeMesh& mesh = ShapeMesher::UnitMesh(static_cast<ShapeKind>(kind));
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        starts[kind] = indices.size();
+        for (const auto& corner : mesh.corners) vertices.push_back({corner.position, corner.normal, glm::vec4(1.0f)});
+        for (std::uint16_t i : mesh.indices) indices.push_back(base + i);
+    }
+    starts[4] = indices.size();
+    const Buffers buffers = Upload(vertices, indices);
+    for (int kind = 0; kind < 4; ++kind) {
+        shapes_[kind] = Range(buffers.vertexArray, starts[kind], starts[kind + 1] - starts[kind]);
+        // Every unit shape fits the cube of edge 1 about the origin.
+        Bound(shapes_[kind], glm::vec3(-0.5f), glm::vec3(0.5f));
+    }
+}
+
+GpuMeshStore::~GpuMeshStore() {
+    for (const Buffers& b : buffers_) {
+        glDeleteVertexArrays(1, &b.vertexArray);
+        glDeleteBuffers(1, &b.vertices);
+        glDeleteBuffers(1, &b.indices);
+    }
+}
+
+GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& vertices,
+                                           const std::vector<std::uint32_t>& indices) {
+    Buffers b;
+    glGenVertexArrays(1, &b.vertexArray);
+    glGenBuffers(1, &b.vertices);
+    glGenBuffers(1, &b.indices);
+    glBindVertexArray(b.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    buffers_.push_back(b);
+    return b;
+}
+
+GpuMeshStore::FileMeshes& GpuMeshStore::Files(const ModelFile& file) {
+    auto [at, added] = files_.try_emplace(&file);
+    if (!added) return at->second;
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<std::size_t> starts;
+    for (const ModelMesh& mesh : file.meshes()) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        starts.push_back(indices.size());
+        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+        for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
+    }
+    starts.push_back(indices.size());
+    const GLuint vertexArray = vertices.empty() ? 0 : Upload(vertices, indices).vertexArray;
+    for (std::size_t m = 0; m < file.meshes().size(); ++m) {
+        GpuMesh range = Range(vertexArray, starts[m], starts[m + 1] - starts[m]);
+        Bound(range, file.meshes()[m].boundsMin, file.meshes()[m].boundsMax);
+        at->second.meshes.push_back(range);
+    }
+    return at->second;
+}
+
+const GpuMesh& GpuMeshStore::Mesh(const ModelFile& file, int index) {
+    return Files(file).meshes[static_cast<std::size_t>(index)];
+}
+
+const GpuMesh* GpuMeshStore::Merged(const ModelFile& file, int root) {
+    FileMeshes& meshes = Files(file);
+    auto [at, added] = meshes.merged.try_emplace(root);
+    if (!added) return at->second.get();
+
+    const std::vector<ModelNode>& nodes = file.nodes();
+    std::vector<NodePose> poses(nodes.size());
+    std::vector<glm::mat4> matrices(nodes.size());
+    file.Sample(nullptr, 0, poses);
+    file.ToModelSpace(poses, matrices);
+    const glm::mat4 toRoot = root >= 0 ? glm::inverse(matrices[static_cast<std::size_t>(root)]) : glm::mat4(1.0f);
+    const std::size_t first = root >= 0 ? static_cast<std::size_t>(root) : 0;
+    const std::size_t end = root >= 0 ? static_cast<std::size_t>(nodes[first].subtreeEnd) : nodes.size();
+    std::vector<ModelVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (std::size_t n = first; n < end; ++n)
+        if (nodes[n].mesh >= 0)
+            Append(file.meshes()[static_cast<std::size_t>(nodes[n].mesh)], toRoot * matrices[n], vertices, indices, low,
+                   high);
+    if (indices.empty()) return nullptr;
+    auto merged = std::make_unique<GpuMesh>(Range(Upload(vertices, indices).vertexArray, 0, indices.size()));
+    Bound(*merged, low, high);
+    at->second = std::move(merged);
+    return at->second.get();
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,251 @@
+#include "engine/sdl/ScenePass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <typeinfo>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelPoser.h"
+#include "engine/render/Shape.h"
+#include "engine/render/Water.h"
+#include "engine/sdl/LinearColour.h"
+#include "engine/sdl/SceneShaders.h"
+#include "engine/world/World.h"
+
+namespace engine::sdl {
+namespace {
+
+const glm::vec3 kTowardSun = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.5f));
+const glm::vec3 kSunColour{1.05f, 0.95f, 0.80f};
+const glm::vec3 kSkyColour{0.27f, 0.34f, 0.45f};
+const glm::vec3 kGroundColour{0.28f, 0.22f, 0.15f};
+// Depth offset of the shadow map's casters, in the slope-scaled units of glPolygonOffset, so that
+// a lit surface does not shadow itself in stripes.
+constexpr float kShadowSlopeBias = 2.0f;
+constexpr float kShadowConstantBias = 4.0f;
+
+glm::mat4 LocalMatrix(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition());
+    m *= glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
+}
+
+// The camera's projection puts depth in [0, 1]; GL clips z to [-w, w].
+glm::mat4 GlClip(const glm::mat4& projection) {
+    glm::mat4 remap(1.0f);
+    remap[2][2] = 2.0f;
+    remap[3][2] = -1.0f;
+    return remap * projection;
+}
+
+float LargestScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+}  // namespace
+
+ScenePass::ScenePass(ModelLibrary& models)
+    : models_(models),
+      lit_("lit scene", SceneShaders::LitVertex(), SceneShaders::LitFragment()),
+      depth_("scene depth", SceneShaders::DepthVertex(), SceneShaders::DepthFragment()),
+      shadow_(kShadowMapSize) {
+    glGenBuffers(1, &instanceBuffer_);
+}
+
+ScenePass::~ScenePass() { glDeleteBuffers(1, &instanceBuffer_); }
+
+glm::vec3 ScenePass::TowardSun() { return kTowardSun; }
+
+void ScenePass::Draw(World& world, const Camera& camera, int width, int height, FrameStats& stats) {
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 projection = camera.ProjectionMatrix();
+    const glm::mat4 clip = GlClip(projection) * view;
+    // The view's sides as planes (x, y, z, w with inside where dot(p, xyz) + w >= 0).
+    const glm::mat4 rows = glm::transpose(clip);
+    for (int i = 0; i < 3; ++i) {
+        frustum_[2 * i] = rows[3] + rows[i];
+        frustum_[2 * i + 1] = rows[3] - rows[i];
+    }
+    shadow_.Fit(projection * view, kTowardSun);
+
+    for (auto& [mesh, batch] : batches_) {
+        for (auto& list : batch.lists) list.clear();
+        batch.litBottoms.clear();
+    }
+    water_.Clear();
+    for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
+    for (const std::string& message : models_.takeFailures()) world.log().Warning(message);
+    PickWaterDepth();
+    UploadInstances();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+
+    glUseProgram(depth_.id());
+    if (!water_.empty()) {
+        water_.BeginDepth(width, height);
+        glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+        DrawList(kWaterDepth, stats);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
+    glViewport(0, 0, shadow_.size(), shadow_.size());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
+    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
+    DrawList(kShadow, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+    glUseProgram(lit_.id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glUniform1i(lit_.Uniform("uShadowMap"), 0);
+    glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
+    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+    glUniformMatrix4fv(lit_.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadow_.textureMatrix()));
+    glUniform3fv(lit_.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
+    glUniform3fv(lit_.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
+    glUniform3fv(lit_.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
+    glUniform3fv(lit_.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
+    glUniform1f(lit_.Uniform("uBlended"), 0.0f);
+    DrawList(kLit, stats);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(lit_.Uniform("uBlended"), 1.0f);
+    DrawList(kBlended, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    water_.Draw(view, projection, clip, glm::vec2(width, height), static_cast<float>(world.time().time()),
+                {kTowardSun, kSunColour, kSkyColour}, stats);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(0);
+}
+
+void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) {
+    const GameObject& object = transform.gameObject();
+    if (!object.activeInHierarchy()) return;
+    const glm::mat4 matrix = parentMatrix * LocalMatrix(transform);
+    for (const auto& component : object.components()) {
+        const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+        if (!behaviour || !behaviour->enabled()) continue;
+        const std::type_info& type = typeid(*behaviour);
+        if (type == typeid(Shape)) {
+            const auto& shape = static_cast<const Shape&>(*behaviour);
+            if (shape.colour.a > 0)
+                Add(meshes_.Shape(shape.shape), glm::scale(matrix, shape.size), LinearColour(shape.colour),
+                    shape.shape != ShapeKind::Plane && shape.colour.a >= 1, shape.colour.a < 1);
+        } else if (type == typeid(Model)) {
+            AddModel(static_cast<const Model&>(*behaviour), matrix);
+        } else if (type == typeid(Water)) {
+            water_.Add(static_cast<const Water&>(*behaviour), matrix);
+        }
+    }
+    for (const Transform* child : transform.children()) Walk(*child, matrix);
+}
+
+void ScenePass::AddModel(const Model& model, const glm::mat4& matrix) {
+    if (!model.model) return;
+    const std::shared_ptr<const ModelFile> file = models_.Get(model.model.path());
+    if (!file) return;
+    const glm::vec4 tint = LinearColour(model.tint);
+    const bool still = !file->FindAnimation(model.clip()) &&
+                       (model.fade() >= 1 || !file->FindAnimation(model.previousClip()));
+    if (still) {
+        const DrawnNodes drawn = ModelPoser::NodesDrawn(*file, model);
+        if (drawn.empty()) return;
+        if (const GpuMesh* merged = meshes_.Merged(*file, model.node.empty() ? -1 : drawn.first))
+            Add(*merged, matrix, tint, model.castShadows);
+        return;
+    }
+    nodeMatrices_.resize(file->nodes().size());
+    const DrawnNodes drawn = poser_.Pose(*file, model, nodeMatrices_);
+    for (int n = drawn.first; n < drawn.end; ++n)
+        if (const int mesh = file->nodes()[static_cast<std::size_t>(n)].mesh; mesh >= 0)
+            Add(meshes_.Mesh(*file, mesh), matrix * nodeMatrices_[static_cast<std::size_t>(n)], tint, model.castShadows);
+}
+
+void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended) {
+    if (mesh.indexCount == 0) return;
+    const glm::vec3 centre(matrix * glm::vec4(mesh.centre, 1.0f));
+    const float radius = mesh.radius * LargestScale(matrix);
+    Batch& batch = batches_[&mesh];
+    if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back({matrix, tint});
+    for (const glm::vec4& plane : frustum_)
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
+    if (blended) return batch.lists[kBlended].push_back({matrix, tint});
+    batch.lists[kLit].push_back({matrix, tint});
+    batch.litBottoms.push_back(centre.y - radius);
+}
+
+void ScenePass::PickWaterDepth() {
+    if (water_.empty()) return;
+    const float top = water_.top();
+    for (auto& [mesh, batch] : batches_)
+        for (std::size_t i = 0; i < batch.litBottoms.size(); ++i)
+            if (batch.litBottoms[i] < top) batch.lists[kWaterDepth].push_back(batch.lists[kLit][i]);
+}
+
+void ScenePass::UploadInstances() {
+    staging_.clear();
+    for (auto& [mesh, batch] : batches_)
+        for (int list = 0; list < kLists; ++list) {
+            batch.offsets[list] = static_cast<GLintptr>(staging_.size() * sizeof(Instance));
+            staging_.insert(staging_.end(), batch.lists[list].begin(), batch.lists[list].end());
+        }
+    const auto bytes = static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    instanceCapacity_ = std::max(bytes, instanceCapacity_);
+    // A fresh store each frame, so the driver need not wait for last frame's draws to finish.
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+void ScenePass::DrawList(List list, FrameStats& stats) {
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (const auto& [mesh, batch] : batches_) {
+        const auto count = static_cast<GLsizei>(batch.lists[list].size());
+        if (count == 0) continue;
+        glBindVertexArray(mesh->vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column) {
+            const GLuint at = 3 + column;
+            glEnableVertexAttribArray(at);
+            glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(batch.offsets[list] + column * sizeof(glm::vec4)));
+            glVertexAttribDivisor(at, 1);
+        }
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, tint)));
+        glVertexAttribDivisor(7, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(mesh->firstIndexByte), count);
+        stats.Add(static_cast<long>(mesh->indexCount / 3) * count);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::sdl

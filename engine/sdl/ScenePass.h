@@ -1,0 +1,104 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/ModelLibrary.h"
+#include "engine/render/ModelPoser.h"
+#include "engine/sdl/GlProgram.h"
+#include "engine/sdl/GpuMeshStore.h"
+#include "engine/sdl/FrameStats.h"
+#include "engine/sdl/ShadowMap.h"
+#include "engine/sdl/WaterPass.h"
+
+namespace engine {
+class Camera;
+class Model;
+class Transform;
+class World;
+}  // namespace engine
+
+namespace engine::sdl {
+
+// The 3D scene as the main camera sees it: every enabled Shape and Model on an active object,
+// lit by one sun with shadows and by the sky, into the framebuffer bound when Draw is called
+// (which must have a depth buffer, cleared by the caller), then every enabled Water over them.
+// Opaque things rely on the depth buffer, so they are drawn in no particular order. See-through
+// shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended, without writing
+// depth or casting shadows.
+//
+// Light: a sun from high on the camera's left and behind it (so a standing figure's shadow falls
+// beside it, toward the top of the screen), warm white; every surface also gets the sky's light,
+// pale blue from above blending into a warm bounce from the sand below, so shaded sides keep
+// their colour. Only the sunlight is shadowed: the sun's shadow map (ShadowMap) frames the
+// ground the camera sees; models cast when `castShadows` is set, shapes other than planes always.
+// The colour treatment is described in SceneShaders.
+//
+// Batching: the walk gathers instances by mesh, and each mesh is one instanced draw per pass
+// (shadow map, the sea's depth, the lit pass), whatever the number of objects showing it: a
+// shape kind, a mesh of a posed model file, or a still model merged into one mesh (GpuMeshStore).
+// A Model whose Animator plays no clip the file holds is still; one that plays a clip is posed
+// from its clip, its time and its cross-fade each frame. Instances outside the camera's view
+// are left out of the lit pass, those that cannot shade the view out of the shadow map.
+//
+// Models come from the library given, by the file the Model's reference resolved to; a file that
+// does not load shows nothing, with its message on the world's log once. Needs a current GL ES 3.0
+// context for its whole life. Not copyable.
+class ScenePass {
+public:
+    static constexpr int kShadowMapSize = 1024;
+
+    explicit ScenePass(ModelLibrary& models);
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    // A target of width x height pixels; adds what it drew to `stats`.
+    void Draw(World& world, const Camera& camera, int width, int height, FrameStats& stats);
+
+    // Unit vector from the ground toward the sun.
+    static glm::vec3 TowardSun();
+
+private:
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 tint;
+    };
+    // The three lists an instance can join, in the order the passes draw them.
+    enum List { kShadow, kWaterDepth, kLit, kBlended, kLists };
+    struct Batch {
+        std::vector<Instance> lists[kLists];
+        std::vector<float> litBottoms;  // the lowest world y of each lit instance's bounds
+        GLintptr offsets[kLists] = {};
+    };
+
+    void Walk(const Transform& transform, const glm::mat4& parentMatrix);
+    void AddModel(const Model& model, const glm::mat4& matrix);
+    void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended = false);
+    void PickWaterDepth();
+    void UploadInstances();
+    void DrawList(List list, FrameStats& stats);
+
+    ModelLibrary& models_;
+    GpuMeshStore meshes_;
+    GlProgram lit_;
+    GlProgram depth_;
+    ShadowMap shadow_;
+    WaterPass water_;
+    GLuint instanceBuffer_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+
+    std::unordered_map<const GpuMesh*, Batch> batches_;
+    std::vector<Instance> staging_;
+    ModelPoser poser_;
+    std::vector<glm::mat4> nodeMatrices_;
+    glm::vec4 frustum_[6];
+};
+
+}  // namespace engine::sdl

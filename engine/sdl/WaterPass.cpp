@@ -1,0 +1,138 @@
+#include "engine/sdl/WaterPass.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Water.h"
+#include "engine/sdl/LinearColour.h"
+#include "engine/sdl/SceneShaders.h"
+
+namespace engine::sdl {
+namespace {
+
+void SetColour(GLint location, const Colour& colour) {
+    const glm::vec4 c = LinearColour(colour);
+    glUniform3f(location, c.x, c.y, c.z);
+}
+
+}  // namespace
+
+WaterPass::WaterPass() : program_("water", SceneShaders::WaterVertex(), SceneShaders::WaterFragment()) {
+    // The surface is flat (the swell is shaded per pixel), so one quad covers it.
+    const glm::vec3 corners[] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    glGenVertexArrays(1, &quad_);
+    glGenBuffers(1, &quadVertices_);
+    glGenBuffers(1, &quadIndices_);
+    glBindVertexArray(quad_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+WaterPass::~WaterPass() {
+    for (DepthTarget& target : depth_) target.Free();
+    glDeleteVertexArrays(1, &quad_);
+    glDeleteBuffers(1, &quadVertices_);
+    glDeleteBuffers(1, &quadIndices_);
+}
+
+void WaterPass::Add(const Water& water, const glm::mat4& world) {
+    surfaces_.push_back({&water, world});
+    top_ = std::max(top_, world[3].y + std::abs(water.waveAmplitude));
+}
+
+void WaterPass::DepthTarget::Make(int width, int height) {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, width, height);
+    // Depth textures are read unfiltered in GL ES 3.0.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+}
+
+void WaterPass::DepthTarget::Free() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    framebuffer = texture = 0;
+}
+
+void WaterPass::BeginDepth(int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    if (w != depthWidth_ || h != depthHeight_) {
+        depthWidth_ = w;
+        depthHeight_ = h;
+        for (DepthTarget& target : depth_) target.Make(w, h);
+        drawn_ = 0;  // nothing drawn at this size yet
+    }
+    current_ ^= 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, depth_[current_].framebuffer);
+    glViewport(0, 0, depthWidth_, depthHeight_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawn_ = std::min(drawn_ + 1, 2);
+}
+
+void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
+                     float time, const Light& light, FrameStats& stats) {
+    if (surfaces_.empty()) return;
+    const GLuint p = program_.id();
+    glUseProgram(p);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depth_[drawn_ > 1 ? current_ ^ 1 : current_].texture);
+    glUniform1i(program_.Uniform("uSceneDepth"), 1);
+    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+    glUniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniform2f(program_.Uniform("uTargetSize"), targetSize.x, targetSize.y);
+    glUniform4f(program_.Uniform("uDepthTerms"), projection[2][2], projection[3][2], projection[2][3], projection[3][3]);
+    // The camera's forward in world space is the view matrix's third row.
+    const glm::vec3 forward(view[0][2], view[1][2], view[2][2]);
+    glUniform1f(program_.Uniform("uVerticalPerDepth"), std::max(0.05f, std::abs(forward.y)));
+    glUniform3f(program_.Uniform("uToEye"), -forward.x, -forward.y, -forward.z);
+    glUniform3fv(program_.Uniform("uTowardSun"), 1, glm::value_ptr(light.towardSun));
+    glUniform3fv(program_.Uniform("uSunColour"), 1, glm::value_ptr(light.sunColour));
+    glUniform3fv(program_.Uniform("uSkyColour"), 1, glm::value_ptr(light.skyColour));
+    glUniform1f(program_.Uniform("uTime"), time);
+
+    glEnable(GL_BLEND);
+    // The frame's alpha stays opaque, so a captured picture has no see-through sea.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(quad_);
+    for (const Surface& s : surfaces_) {
+        const Water& w = *s.water;
+        const glm::mat4 model = glm::scale(s.world, glm::vec3(w.size.x, 1.0f, w.size.y));
+        glUniformMatrix4fv(program_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniform3f(program_.Uniform("uWave"), w.waveAmplitude, w.waveLength, w.waveSpeed);
+        SetColour(program_.Uniform("uDeepColour"), w.deepColour);
+        SetColour(program_.Uniform("uShallowColour"), w.shallowColour);
+        const glm::vec4 foam = LinearColour(w.foamColour);
+        glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z, std::clamp(foam.w, 0.0f, 1.0f));
+        glUniform1f(program_.Uniform("uShallowDepth"), std::max(0.01f, w.shallowDepth));
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        stats.Add(2);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine::sdl
