@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test fuzz bench soak deps configure-dev configure-release clean
+.PHONY: play test fuzz bench soak models deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -43,6 +43,11 @@ SOAK_ARGS ?= --scene GameScene --hours 24
 soak: configure-dev
 	cmake --build --preset dev -j $(JOBS) --target island
 	python3 tools/soak.py --island build/dev/app/island $(SOAK_ARGS)
+
+# The models in assets/models/ from their Blender scripts in tools/make-models/. The .glb files are
+# committed, so only changing a model needs this (and Blender, which it installs if missing).
+models:
+	tools/make-models/make_all.sh
 
 clean:
 	rm -rf build

@@ -32,7 +32,7 @@ public:
         fs::remove_all(root_);
         const fs::path assets = ISLAND_ASSET_DIR;
         fs::create_directories(root_ / "scenes");
-        for (const char* folder : {"prefabs", "sprites", "sounds"})
+        for (const char* folder : {"prefabs", "sprites", "sounds", "models"})
             fs::copy(assets / folder, root_ / folder, fs::copy_options::recursive);
         std::string island = ReadText(assets / "scenes" / "tests" / "LoopIsland.json");
         if (!from.empty()) {

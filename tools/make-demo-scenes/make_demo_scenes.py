@@ -26,15 +26,15 @@ ISLAND = os.path.join(ROOT, "assets", "scenes", "GameScene.json")
 ISLAND_PREFIX = "GameScene_"
 
 # The island's view, with the drag range kept close to it so a pointer drag cannot pan away.
-CAMERA_Z = -15.07
-CAMERA_DRAG = {"minZ": -17, "maxZ": -13}
+CAMERA_Z = -15.57
+CAMERA_DRAG = {"minZ": -16.5, "maxZ": -14.5}
 
 DEMO_CUSTOMERS = [
     {"name": "DemoCustomerA", "prefab": "CustomerOnFoot",
      "components": [{"type": "RandomEmoji", "startWithBadEmo": True, "badMin": 2, "badMax": 6}]},
     {"name": "DemoCustomerB", "prefab": "CustomerOnFoot",
      "components": [{"type": "RandomEmoji", "startWithBadEmo": True, "badMin": 2, "badMax": 6}],
-     "set": {"Body#Shape": {"colour": "#9b5de5"}, "Hat#Shape": {"colour": "#f15bb5"}}},
+     "set": {"Look#Model": {"model": "CustomerE"}}},
     {"name": "DemoBubble", "prefab": "DemoOrderBubble"},
 ]
 
@@ -210,7 +210,7 @@ def expansion(objects):
         saved_state("DemoExpansion"),
         {"name": "QueueStart", "position": [4.2, 0, 8]},
         {"name": "NewWorker", "prefab": "Worker", "position": [-2.6, 0, -1.0], "active": False,
-         "set": {"PlayerControl": {"customerManager": "/Shop"}, "Cap#Shape": {"colour": "#06d6a0"}}},
+         "set": {"PlayerControl": {"customerManager": "/Shop"}, "Look#Model": {"model": "WorkerGreen"}}},
         {"name": "NewWorkerLock", "prefab": "DemoLockMarker", "position": [-2.6, 0, -1.0]},
         {"name": "Piers", "children": [
             {"name": "PierWest", "prefab": "DemoPier", "position": [-12, 0.05, piers_z], "active": False},

@@ -43,7 +43,7 @@ def templates():
     return {"name": "Templates", "active": False, "children": [
         {"name": "CustomerA", "prefab": "CustomerOnFoot"},
         {"name": "CustomerB", "prefab": "CustomerOnFoot",
-         "set": {"Body#Shape": {"colour": "#e76f51"}, "Hat#Shape": {"colour": "#8ecae6"}}},
+         "set": {"Look#Model": {"model": "CustomerB"}}},
         {"name": "Coconut", "prefab": "ProductCoconut"},
         {"name": "Fish", "prefab": "ProductFish"},
         {"name": "Milk", "prefab": "ProductMilk"},
@@ -77,6 +77,10 @@ def station(index, x, z):
             "Sign#WorldText": {"text": product}}
     for slot in range(1, 5):
         sets["Slot%d#GetProductPoint" % slot] = {"keystring": "%s_Slot%d" % (station_key(index), slot)}
+    if product != "Coconut":  # the prefab's own look is the coconut stand
+        sets["Table/Stand#Model"] = {"model": "Station" + product}
+        for slot in range(1, 5):
+            sets["Slot%d/Equipment/Gear#Model" % slot] = {"model": "Equip" + product}
     return {"name": "Station%d" % index, "prefab": "Station", "tag": "ProductionPoint", "position": [x, 0, z],
             "set": sets}
 
