@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test fuzz bench soak adverts sprites models deps configure-dev configure-release clean
+.PHONY: play test fuzz bench soak adverts sprites models screenshots deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -63,6 +63,12 @@ adverts: configure-release
 # committed, so only changing a model needs this (and Blender, which it installs if missing).
 models:
 	tools/make-models/make_all.sh
+
+# The README's pictures and the advert demos' key moments, rendered offscreen into docs/screenshots/
+# (tools/make-screenshots/); the PNGs are committed, so only a change to the look needs this.
+screenshots: configure-release
+	cmake --build --preset release -j $(JOBS) --target island
+	ISLAND=$(ISLAND_RELEASE) tools/make-screenshots/make_screenshots.sh
 
 clean:
 	rm -rf build
