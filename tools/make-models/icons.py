@@ -29,7 +29,7 @@ if "bool" not in np.__dict__:
     np.bool = np.bool_
 
 SPRITES = os.path.join(kit.ROOT, "assets", "sprites")
-SIZE = 64  # the icon's pixels; the sprites' UI draws them at this size or smaller
+SIZE = 64  # pixels a side; an order bubble shows an icon at half that or less
 SCALE = 4  # rendered this many times larger, then averaged down, for clean edges
 FILL = 0.8  # of the icon the model spans, leaving room for its outline and shadow
 OUTLINE = "#3d2b1f"
