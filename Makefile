@@ -44,7 +44,8 @@ soak: configure-dev
 	cmake --build --preset dev -j $(JOBS) --target island
 	python3 tools/soak.py --island build/dev/app/island $(SOAK_ARGS)
 
-# The UI skin's sprites and icons, drawn again from tools/make-sprites into assets/sprites/.
+# The UI skin's sprites and icons, drawn again from tools/make-sprites into assets/sprites/ (all but
+# the product icons, which `make models` renders from the product models).
 sprites:
 	python3 tools/make-sprites/make_sprites.py
 
@@ -59,8 +60,9 @@ adverts: configure-release
 	  $(ISLAND_RELEASE) record --scene $$scene --script assets/demo-scripts/$$scene.txt --seconds $$seconds \
 	    --seed 1 --out build/adverts/$$scene.mp4 || exit $$?; done
 
-# The models in assets/models/ from their Blender scripts in tools/make-models/. The .glb files are
-# committed, so only changing a model needs this (and Blender, which it installs if missing).
+# The models in assets/models/ from their Blender scripts in tools/make-models/, and the product
+# icons rendered from them. The .glb files and icons are committed, so only changing a model needs
+# this (and Blender, which it installs if missing).
 models:
 	tools/make-models/make_all.sh
 

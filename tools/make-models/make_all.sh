@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Rebuilds every model in assets/models/ from its family script in Blender, installing Blender and
-# the numpy its glTF exporter needs when they are missing. Fails on the first script that fails.
+# Rebuilds every model in assets/models/ from its family script in Blender, then the product icons
+# in assets/sprites/ from those models, installing Blender and the numpy its glTF exporter needs
+# when they are missing. Fails on the first script that fails.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -16,7 +17,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-for family in island stations people animals boats props; do
+for family in island stations people animals boats props icons; do
   log="$(mktemp)"
   if ! blender --background --factory-startup --python-exit-code 1 --python "$here/$family.py" >"$log" 2>&1; then
     cat "$log"

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the UI skin of the menus and HUD into assets/sprites/ as RGBA PNGs: rounded panels and
 buttons with a soft shadow (affordable, not-buyable and disabled pairs), the HUD pills, and the
-icons (coin, gem, lock, speed, profit, worker, customer, star, arrows). Standard library only: the pixels are computed here and written
-with zlib and struct, so the output is the same on every machine.
+icons (coin, gem, lock, speed, profit, worker, customer, star, arrows). The product icons are not
+drawn here: tools/make-models/icons.py renders them from the product models, so they match the
+world. Standard library only: the pixels are computed here and written with zlib and struct, so
+the output is the same on every machine.
 
 Run from anywhere:  python3 tools/make-sprites/make_sprites.py [--out DIR]
 """
