@@ -40,10 +40,13 @@ namespace engine::sdl {
 //
 // Batching: the walk gathers instances by mesh, and each mesh is one instanced draw per pass
 // (shadow map, the sea's depth, the lit pass), whatever the number of objects showing it: a
-// shape kind, a mesh of a posed model file, or a still model merged into one mesh (GpuMeshStore).
-// A Model whose Animator plays no clip the file holds is still; one that plays a clip is posed
-// from its clip, its time and its cross-fade each frame. Instances outside the camera's view
-// are left out of the lit pass, those that cannot shade the view out of the shadow map.
+// shape kind, a still model merged into one mesh, or a posed model file's (or node's) parts in
+// one mesh whose vertices name their node (GpuMeshStore). A Model whose Animator plays no clip
+// the file holds is still; one that plays a clip is posed from its clip, its time and its
+// cross-fade each frame, its node matrices written to a texture the vertex shader reads, so a
+// posed figure costs one draw per pass however many parts it has and however each instance is
+// posed. Instances outside the camera's view are left out of the lit pass, those that cannot
+// shade the view out of the shadow map.
 //
 // Models come from the library given, by the file the Model's reference resolved to; a file that
 // does not load shows nothing, with its message on the world's log once. Needs a current GL ES 3.0
@@ -51,6 +54,8 @@ namespace engine::sdl {
 class ScenePass {
 public:
     static constexpr int kShadowMapSize = 1024;
+    // Texels per row of the poses texture: three per node matrix, so none straddles two rows.
+    static constexpr int kPoseTextureWidth = 1536;
 
     explicit ScenePass(ModelLibrary& models);
     ~ScenePass();
@@ -67,6 +72,7 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 tint;
+        float pose = -1;  // where its node matrices start in the poses texture; -1: not posed
     };
     // The three lists an instance can join, in the order the passes draw them.
     enum List { kShadow, kWaterDepth, kLit, kBlended, kLists };
@@ -78,9 +84,12 @@ private:
 
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
     void AddModel(const Model& model, const glm::mat4& matrix);
-    void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended = false);
+    // `centre` and `halfSize`: the box round what the instance shows, in its own space.
+    void Add(const GpuMesh& mesh, glm::vec3 centre, glm::vec3 halfSize, const Instance& instance, bool casts,
+             bool blended = false);
     void PickWaterDepth();
     void UploadInstances();
+    void UploadPoses();
     void DrawList(List list, FrameStats& stats);
 
     ModelLibrary& models_;
@@ -91,11 +100,14 @@ private:
     WaterPass water_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
+    GLuint posesTexture_ = 0;
+    int poseRows_ = 0;
 
     std::unordered_map<const GpuMesh*, Batch> batches_;
     std::vector<Instance> staging_;
     ModelPoser poser_;
     std::vector<glm::mat4> nodeMatrices_;
+    std::vector<glm::vec4> poses_;  // this frame's node matrices, as the poses texture's texels
     glm::vec4 frustum_[6];
 };
 

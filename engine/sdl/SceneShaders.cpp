@@ -12,7 +12,20 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aNode;
+layout(location = 9) in float aPose;
 uniform mat4 uViewProjection;
+// The node matrices of this frame's posed models, a node's matrix from node to world space as
+// three texels, its rows; a posed instance's aPose is where its node 0 would start.
+uniform highp sampler2D uPoses;
+mat4 InstanceModel() {
+    if (aPose < 0.0) return mat4(aModel0, aModel1, aModel2, aModel3);
+    int at = int(aPose) + 3 * int(aNode + 0.5);
+    int width = textureSize(uPoses, 0).x;
+    ivec2 texel = ivec2(at % width, at / width);
+    return transpose(mat4(texelFetch(uPoses, texel, 0), texelFetch(uPoses, texel + ivec2(1, 0), 0),
+                          texelFetch(uPoses, texel + ivec2(2, 0), 0), vec4(0.0, 0.0, 0.0, 1.0)));
+}
 )";
 
 constexpr const char* kGrade = R"(
@@ -60,7 +73,7 @@ out vec3 vNormal;
 out vec4 vColour;
 out vec4 vShadow;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     mat3 m = mat3(model);
     // The cofactor matrix turns normals right under any scale, without an inverse per vertex.
@@ -113,7 +126,7 @@ void main() {
 std::string SceneShaders::DepthVertex() {
     return std::string(kInstanceInputs) + R"(
 void main() {
-    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (InstanceModel() * vec4(aPosition, 1.0));
 }
 )";
 }
