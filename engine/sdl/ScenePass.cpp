@@ -91,12 +91,14 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     for (auto& [mesh, batch] : batches_) {
         for (auto& list : batch.lists) list.clear();
         batch.litBottoms.clear();
+        batch.largest = 0;
     }
     water_.Clear();
     poses_.clear();
     for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
     for (const std::string& message : models_.takeFailures()) world.log().Warning(message);
     PickWaterDepth();
+    Order();
     UploadInstances();
     UploadPoses();
 
@@ -242,6 +244,7 @@ void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
     if (blended) return batch.lists[kBlended].push_back(instance);
     batch.lists[kLit].push_back(instance);
+    batch.largest = std::max(batch.largest, radius);
     // The lowest point of the box as placed: each of its axes turned into world y.
     const glm::vec3 heights(matrix[0].y, matrix[1].y, matrix[2].y);
     batch.litBottoms.push_back(centre.y - glm::dot(glm::abs(heights), halfSize));
@@ -253,6 +256,14 @@ void ScenePass::PickWaterDepth() {
     for (auto& [mesh, batch] : batches_)
         for (std::size_t i = 0; i < batch.litBottoms.size(); ++i)
             if (batch.litBottoms[i] < top) batch.lists[kWaterDepth].push_back(batch.lists[kLit][i]);
+}
+
+void ScenePass::Order() {
+    // Smaller things first, the ground they stand on last: the depth test then spares shading the
+    // ground under them, where a rasteriser tests depth before it shades.
+    order_.clear();
+    for (auto& [mesh, batch] : batches_) order_.emplace_back(mesh, &batch);
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.second->largest < b.second->largest; });
 }
 
 void ScenePass::UploadInstances() {
@@ -285,7 +296,8 @@ void ScenePass::UploadPoses() {
 
 void ScenePass::DrawList(List list, FrameStats& stats) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (const auto& [mesh, batch] : batches_) {
+    for (const auto& [mesh, at] : order_) {
+        const Batch& batch = *at;
         const auto count = static_cast<GLsizei>(batch.lists[list].size());
         if (count == 0) continue;
         glBindVertexArray(mesh->vertexArray);

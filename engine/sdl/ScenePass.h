@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -27,7 +28,8 @@ namespace engine::sdl {
 // The 3D scene as the main camera sees it: every enabled Shape and Model on an active object,
 // lit by one sun with shadows and by the sky, into the framebuffer bound when Draw is called
 // (which must have a depth buffer, cleared by the caller), then every enabled Water over them.
-// Opaque things rely on the depth buffer, so they are drawn in no particular order. See-through
+// Opaque things rely on the depth buffer; their batches go smallest first, so the broad ground
+// is drawn last and its pixels under everything standing on it fail the depth test unshaded. See-through
 // shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended, without writing
 // depth or casting shadows.
 //
@@ -79,6 +81,7 @@ private:
     struct Batch {
         std::vector<Instance> lists[kLists];
         std::vector<float> litBottoms;  // the lowest world y of each lit instance's box
+        float largest = 0;  // the radius of its largest lit instance
         GLintptr offsets[kLists] = {};
     };
 
@@ -90,6 +93,7 @@ private:
     void PickWaterDepth();
     void UploadInstances();
     void UploadPoses();
+    void Order();
     void DrawList(List list, FrameStats& stats);
 
     ModelLibrary& models_;
@@ -104,6 +108,7 @@ private:
     int poseRows_ = 0;
 
     std::unordered_map<const GpuMesh*, Batch> batches_;
+    std::vector<std::pair<const GpuMesh*, Batch*>> order_;  // the batches in the order they are drawn
     std::vector<Instance> staging_;
     ModelPoser poser_;
     std::vector<glm::mat4> nodeMatrices_;
