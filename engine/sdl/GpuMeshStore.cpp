@@ -134,7 +134,10 @@ const GpuMesh* GpuMeshStore::Posed(const ModelFile& file, int root) {
     const std::size_t end =
         root >= 0 ? static_cast<std::size_t>(file.nodes()[first].subtreeEnd) : file.nodes().size();
     const std::size_t count = meshes.nodeStarts[end] - meshes.nodeStarts[first];
-    if (count > 0) at->second = std::make_unique<GpuMesh>(Range(meshes.vertexArray, meshes.nodeStarts[first], count));
+    if (count > 0) {
+        at->second = std::make_unique<GpuMesh>(Range(meshes.vertexArray, meshes.nodeStarts[first], count));
+        at->second->posed = true;
+    }
     return at->second.get();
 }
 

@@ -27,6 +27,7 @@ struct GpuMesh {
     glm::vec3 centre{0.0f};
     glm::vec3 halfSize{0.0f};
     float radius = 0;
+    bool posed = false;  // its vertices name their nodes
 };
 
 // The GPU copies of the meshes the scene pass draws, each uploaded once and kept for the store's

@@ -56,8 +56,10 @@ float LargestScale(const glm::mat4& m) {
 
 ScenePass::ScenePass(ModelLibrary& models)
     : models_(models),
-      lit_("lit scene", SceneShaders::LitVertex(), SceneShaders::LitFragment()),
-      depth_("scene depth", SceneShaders::DepthVertex(), SceneShaders::DepthFragment()),
+      lit_("lit scene", SceneShaders::LitVertex(false), SceneShaders::LitFragment()),
+      litPosed_("lit posed models", SceneShaders::LitVertex(true), SceneShaders::LitFragment()),
+      depth_("scene depth", SceneShaders::DepthVertex(false), SceneShaders::DepthFragment()),
+      depthPosed_("posed models' depth", SceneShaders::DepthVertex(true), SceneShaders::DepthFragment()),
       shadow_(kShadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
     glGenTextures(1, &posesTexture_);
@@ -112,12 +114,17 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, posesTexture_);
     glActiveTexture(GL_TEXTURE0);
-    glUseProgram(depth_.id());
-    glUniform1i(depth_.Uniform("uPoses"), 2);
+    // Each list in two runs: the still meshes, then the posed ones with the programs that read
+    // the poses, so the vertices of still scenery do not pay for the lookup.
     if (!water_.empty()) {
         water_.BeginDepth(width, height);
-        glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-        DrawList(kWaterDepth, stats);
+        for (bool posed : {false, true}) {
+            const GlProgram& program = posed ? depthPosed_ : depth_;
+            glUseProgram(program.id());
+            glUniform1i(program.Uniform("uPoses"), 2);
+            glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+            DrawList(kWaterDepth, posed, stats);
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
@@ -125,31 +132,41 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
-    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
-    DrawList(kShadow, stats);
+    for (bool posed : {false, true}) {
+        const GlProgram& program = posed ? depthPosed_ : depth_;
+        glUseProgram(program.id());
+        glUniform1i(program.Uniform("uPoses"), 2);
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
+        DrawList(kShadow, posed, stats);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
-    glUseProgram(lit_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
-    glUniform1i(lit_.Uniform("uShadowMap"), 0);
-    glUniform1i(lit_.Uniform("uPoses"), 2);
-    glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-    glUniformMatrix4fv(lit_.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadow_.textureMatrix()));
-    glUniform3fv(lit_.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
-    glUniform3fv(lit_.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
-    glUniform3fv(lit_.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
-    glUniform3fv(lit_.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
-    glUniform1f(lit_.Uniform("uBlended"), 0.0f);
-    DrawList(kLit, stats);
+    for (bool posed : {false, true}) {
+        const GlProgram& program = posed ? litPosed_ : lit_;
+        glUseProgram(program.id());
+        glUniform1i(program.Uniform("uShadowMap"), 0);
+        glUniform1i(program.Uniform("uPoses"), 2);
+        glUniform2f(program.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+        glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadow_.textureMatrix()));
+        glUniform3fv(program.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
+        glUniform3fv(program.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
+        glUniform3fv(program.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
+        glUniform3fv(program.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
+        glUniform1f(program.Uniform("uBlended"), 0.0f);
+        DrawList(kLit, posed, stats);
+    }
+    // Only shapes are see-through.
+    glUseProgram(lit_.id());
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1f(lit_.Uniform("uBlended"), 1.0f);
-    DrawList(kBlended, stats);
+    DrawList(kBlended, false, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
@@ -294,12 +311,12 @@ void ScenePass::UploadPoses() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void ScenePass::DrawList(List list, FrameStats& stats) {
+void ScenePass::DrawList(List list, bool posed, FrameStats& stats) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
     for (const auto& [mesh, at] : order_) {
         const Batch& batch = *at;
         const auto count = static_cast<GLsizei>(batch.lists[list].size());
-        if (count == 0) continue;
+        if (count == 0 || mesh->posed != posed) continue;
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column) {

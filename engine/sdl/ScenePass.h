@@ -94,12 +94,15 @@ private:
     void UploadInstances();
     void UploadPoses();
     void Order();
-    void DrawList(List list, FrameStats& stats);
+    // The batches of `list` whose meshes are posed, or those whose are not.
+    void DrawList(List list, bool posed, FrameStats& stats);
 
     ModelLibrary& models_;
     GpuMeshStore meshes_;
     GlProgram lit_;
+    GlProgram litPosed_;
     GlProgram depth_;
+    GlProgram depthPosed_;
     ShadowMap shadow_;
     WaterPass water_;
     GLuint instanceBuffer_ = 0;

@@ -15,11 +15,17 @@ layout(location = 7) in vec4 aTint;
 layout(location = 8) in float aNode;
 layout(location = 9) in float aPose;
 uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kStillModel = R"(
+mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+)";
+
 // The node matrices of this frame's posed models, a node's matrix from node to world space as
 // three texels, its rows; a posed instance's aPose is where its node 0 would start.
+constexpr const char* kPosedModel = R"(
 uniform highp sampler2D uPoses;
 mat4 InstanceModel() {
-    if (aPose < 0.0) return mat4(aModel0, aModel1, aModel2, aModel3);
     int at = int(aPose) + 3 * int(aNode + 0.5);
     int width = textureSize(uPoses, 0).x;
     ivec2 texel = ivec2(at % width, at / width);
@@ -66,8 +72,8 @@ vec3 Waves(vec2 p) {
 
 }  // namespace
 
-std::string SceneShaders::LitVertex() {
-    return std::string(kInstanceInputs) + R"(
+std::string SceneShaders::LitVertex(bool posed) {
+    return std::string(kInstanceInputs) + (posed ? kPosedModel : kStillModel) + R"(
 uniform mat4 uLightMatrix;
 out vec3 vNormal;
 out vec4 vColour;
@@ -123,8 +129,8 @@ void main() {
 )";
 }
 
-std::string SceneShaders::DepthVertex() {
-    return std::string(kInstanceInputs) + R"(
+std::string SceneShaders::DepthVertex(bool posed) {
+    return std::string(kInstanceInputs) + (posed ? kPosedModel : kStillModel) + R"(
 void main() {
     gl_Position = uViewProjection * (InstanceModel() * vec4(aPosition, 1.0));
 }
