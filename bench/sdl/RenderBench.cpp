@@ -20,6 +20,7 @@
 namespace {
 
 const std::filesystem::path kAssetDir = bench_support::AssetDir();
+constexpr int kWarmUpFrames = 5;
 
 // ISLAND_FRAME_DIR keeps the last frame drawn, to look at what was measured.
 void KeepFrame(const engine::sdl::OffscreenTarget& target, const benchmark::State& state) {
@@ -37,6 +38,13 @@ void BM_FrameOfBusiestLevel(benchmark::State& state) {
     engine::sdl::OffscreenTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     engine::sdl::WorldRenderer renderer(target, kAssetDir);
     const double step = world->time().fixedStep();
+    // The first frames build the driver's shader variants, once per run; the loop measures the
+    // frames after.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        world->Step(step);
+        renderer.Draw(*world);
+    }
+    glFinish();
     double drawing = 0;
     for (auto _ : state) {
         world->Step(step);

@@ -43,6 +43,16 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     engine::sdl::ScenePass pass(models);
     const double step = world->time().fixedStep();
     engine::sdl::FrameStats stats;
+    // The first frames build the driver's shader variants, once per run; the loop measures the
+    // frames after.
+    for (int i = 0; i < 5; ++i) {
+        world->Step(step);
+        target.BeginFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pass.Draw(*world, *engine::Camera::Main(*world), width, height, stats);
+        target.EndFrame();
+    }
+    glFinish();
     double threadSeconds = 0, drawnSeconds = 0;
     for (auto _ : state) {
         world->Step(step);

@@ -67,11 +67,12 @@ GpuMeshStore::~GpuMeshStore() {
         glDeleteVertexArrays(1, &b.vertexArray);
         glDeleteBuffers(1, &b.vertices);
         glDeleteBuffers(1, &b.indices);
+        if (b.nodes) glDeleteBuffers(1, &b.nodes);
     }
 }
 
 GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& vertices,
-                                           const std::vector<std::uint32_t>& indices) {
+                                           const std::vector<std::uint32_t>& indices, const std::vector<float>* nodes) {
     Buffers b;
     glGenVertexArrays(1, &b.vertexArray);
     glGenBuffers(1, &b.vertices);
@@ -90,40 +91,58 @@ GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& verti
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
+    if (nodes) {
+        glGenBuffers(1, &b.nodes);
+        glBindBuffer(GL_ARRAY_BUFFER, b.nodes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nodes->size() * sizeof(float)), nodes->data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     buffers_.push_back(b);
     return b;
 }
 
-GpuMeshStore::FileMeshes& GpuMeshStore::Files(const ModelFile& file) {
-    auto [at, added] = files_.try_emplace(&file);
-    if (!added) return at->second;
+void GpuMeshStore::UploadPosed(const ModelFile& file, FileMeshes& meshes) {
+    // Node by node in the file's depth-first order, so that a subtree's triangles are one run.
     std::vector<ModelVertex> vertices;
+    std::vector<float> nodeOf;
     std::vector<std::uint32_t> indices;
-    std::vector<std::size_t> starts;
-    for (const ModelMesh& mesh : file.meshes()) {
-        const auto base = static_cast<std::uint32_t>(vertices.size());
+    std::vector<std::size_t>& starts = meshes.nodeStarts;
+    const std::vector<ModelNode>& nodes = file.nodes();
+    for (std::size_t n = 0; n < nodes.size(); ++n) {
         starts.push_back(indices.size());
+        if (nodes[n].mesh < 0) continue;
+        const ModelMesh& mesh = file.meshes()[static_cast<std::size_t>(nodes[n].mesh)];
+        const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+        nodeOf.insert(nodeOf.end(), mesh.vertices.size(), static_cast<float>(n));
         for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
     }
     starts.push_back(indices.size());
-    const GLuint vertexArray = vertices.empty() ? 0 : Upload(vertices, indices).vertexArray;
-    for (std::size_t m = 0; m < file.meshes().size(); ++m) {
-        GpuMesh range = Range(vertexArray, starts[m], starts[m + 1] - starts[m]);
-        Bound(range, file.meshes()[m].boundsMin, file.meshes()[m].boundsMax);
-        at->second.meshes.push_back(range);
-    }
-    return at->second;
+    if (!indices.empty()) meshes.vertexArray = Upload(vertices, indices, &nodeOf).vertexArray;
 }
 
-const GpuMesh& GpuMeshStore::Mesh(const ModelFile& file, int index) {
-    return Files(file).meshes[static_cast<std::size_t>(index)];
+const GpuMesh* GpuMeshStore::Posed(const ModelFile& file, int root) {
+    FileMeshes& meshes = files_[&file];
+    auto [at, added] = meshes.posed.try_emplace(root);
+    if (!added) return at->second.get();
+    if (meshes.nodeStarts.empty()) UploadPosed(file, meshes);
+    const std::size_t first = root >= 0 ? static_cast<std::size_t>(root) : 0;
+    const std::size_t end =
+        root >= 0 ? static_cast<std::size_t>(file.nodes()[first].subtreeEnd) : file.nodes().size();
+    const std::size_t count = meshes.nodeStarts[end] - meshes.nodeStarts[first];
+    if (count > 0) {
+        at->second = std::make_unique<GpuMesh>(Range(meshes.vertexArray, meshes.nodeStarts[first], count));
+        at->second->posed = true;
+    }
+    return at->second.get();
 }
 
 const GpuMesh* GpuMeshStore::Merged(const ModelFile& file, int root) {
-    FileMeshes& meshes = Files(file);
+    FileMeshes& meshes = files_[&file];
     auto [at, added] = meshes.merged.try_emplace(root);
     if (!added) return at->second.get();
 

@@ -56,13 +56,23 @@ float LargestScale(const glm::mat4& m) {
 
 ScenePass::ScenePass(ModelLibrary& models)
     : models_(models),
-      lit_("lit scene", SceneShaders::LitVertex(), SceneShaders::LitFragment()),
-      depth_("scene depth", SceneShaders::DepthVertex(), SceneShaders::DepthFragment()),
+      lit_("lit scene", SceneShaders::LitVertex(false), SceneShaders::LitFragment()),
+      litPosed_("lit posed models", SceneShaders::LitVertex(true), SceneShaders::LitFragment()),
+      depth_("scene depth", SceneShaders::DepthVertex(false), SceneShaders::DepthFragment()),
+      depthPosed_("posed models' depth", SceneShaders::DepthVertex(true), SceneShaders::DepthFragment()),
       shadow_(kShadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
+    glGenTextures(1, &posesTexture_);
+    glBindTexture(GL_TEXTURE_2D, posesTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-ScenePass::~ScenePass() { glDeleteBuffers(1, &instanceBuffer_); }
+ScenePass::~ScenePass() {
+    glDeleteTextures(1, &posesTexture_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
 
 glm::vec3 ScenePass::TowardSun() { return kTowardSun; }
 
@@ -83,12 +93,16 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     for (auto& [mesh, batch] : batches_) {
         for (auto& list : batch.lists) list.clear();
         batch.litBottoms.clear();
+        batch.largest = 0;
     }
     water_.Clear();
+    poses_.clear();
     for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
     for (const std::string& message : models_.takeFailures()) world.log().Warning(message);
     PickWaterDepth();
+    Order();
     UploadInstances();
+    UploadPoses();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -96,11 +110,21 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 
-    glUseProgram(depth_.id());
+    // Unit 2, clear of the shadow map's and the sea's depth.
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, posesTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    // Each list in two runs: the still meshes, then the posed ones with the programs that read
+    // the poses, so the vertices of still scenery do not pay for the lookup.
     if (!water_.empty()) {
         water_.BeginDepth(width, height);
-        glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-        DrawList(kWaterDepth, stats);
+        for (bool posed : {false, true}) {
+            const GlProgram& program = posed ? depthPosed_ : depth_;
+            glUseProgram(program.id());
+            glUniform1i(program.Uniform("uPoses"), 2);
+            glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+            DrawList(kWaterDepth, posed, stats);
+        }
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
@@ -108,35 +132,49 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
-    glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
-    DrawList(kShadow, stats);
+    for (bool posed : {false, true}) {
+        const GlProgram& program = posed ? depthPosed_ : depth_;
+        glUseProgram(program.id());
+        glUniform1i(program.Uniform("uPoses"), 2);
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
+        DrawList(kShadow, posed, stats);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
-    glUseProgram(lit_.id());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
-    glUniform1i(lit_.Uniform("uShadowMap"), 0);
-    glUniform2f(lit_.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
-    glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-    glUniformMatrix4fv(lit_.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadow_.textureMatrix()));
-    glUniform3fv(lit_.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
-    glUniform3fv(lit_.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
-    glUniform3fv(lit_.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
-    glUniform3fv(lit_.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
-    glUniform1f(lit_.Uniform("uBlended"), 0.0f);
-    DrawList(kLit, stats);
+    for (bool posed : {false, true}) {
+        const GlProgram& program = posed ? litPosed_ : lit_;
+        glUseProgram(program.id());
+        glUniform1i(program.Uniform("uShadowMap"), 0);
+        glUniform1i(program.Uniform("uPoses"), 2);
+        glUniform2f(program.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+        glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadow_.textureMatrix()));
+        glUniform3fv(program.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
+        glUniform3fv(program.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
+        glUniform3fv(program.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
+        glUniform3fv(program.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
+        glUniform1f(program.Uniform("uBlended"), 0.0f);
+        DrawList(kLit, posed, stats);
+    }
+    // Only shapes are see-through.
+    glUseProgram(lit_.id());
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1f(lit_.Uniform("uBlended"), 1.0f);
-    DrawList(kBlended, stats);
+    DrawList(kBlended, false, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
     water_.Draw(view, projection, clip, glm::vec2(width, height), static_cast<float>(world.time().time()),
                 {kTowardSun, kSunColour, kSkyColour}, stats);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -154,9 +192,11 @@ void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) 
         const std::type_info& type = typeid(*behaviour);
         if (type == typeid(Shape)) {
             const auto& shape = static_cast<const Shape&>(*behaviour);
-            if (shape.colour.a > 0)
-                Add(meshes_.Shape(shape.shape), glm::scale(matrix, shape.size), LinearColour(shape.colour),
+            if (shape.colour.a > 0) {
+                const GpuMesh& mesh = meshes_.Shape(shape.shape);
+                Add(mesh, mesh.centre, mesh.halfSize, {glm::scale(matrix, shape.size), LinearColour(shape.colour)},
                     shape.shape != ShapeKind::Plane && shape.colour.a >= 1, shape.colour.a < 1);
+            }
         } else if (type == typeid(Model)) {
             AddModel(static_cast<const Model&>(*behaviour), matrix);
         } else if (type == typeid(Water)) {
@@ -177,29 +217,54 @@ void ScenePass::AddModel(const Model& model, const glm::mat4& matrix) {
         const DrawnNodes drawn = ModelPoser::NodesDrawn(*file, model);
         if (drawn.empty()) return;
         if (const GpuMesh* merged = meshes_.Merged(*file, model.node.empty() ? -1 : drawn.first))
-            Add(*merged, matrix, tint, model.castShadows);
+            Add(*merged, merged->centre, merged->halfSize, {matrix, tint}, model.castShadows);
         return;
     }
     nodeMatrices_.resize(file->nodes().size());
     const DrawnNodes drawn = poser_.Pose(*file, model, nodeMatrices_);
-    for (int n = drawn.first; n < drawn.end; ++n)
-        if (const int mesh = file->nodes()[static_cast<std::size_t>(n)].mesh; mesh >= 0)
-            Add(meshes_.Mesh(*file, mesh), matrix * nodeMatrices_[static_cast<std::size_t>(n)], tint, model.castShadows);
+    if (drawn.empty()) return;
+    const GpuMesh* mesh = meshes_.Posed(*file, model.node.empty() ? -1 : drawn.first);
+    if (!mesh) return;
+    // Slots for every node up to the last drawn, so a vertex finds its node by its index alone.
+    const auto pose = static_cast<float>(poses_.size());
+    poses_.resize(poses_.size() + 3 * static_cast<std::size_t>(drawn.end));
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (int n = drawn.first; n < drawn.end; ++n) {
+        const auto node = static_cast<std::size_t>(n);
+        const glm::mat4 world = matrix * nodeMatrices_[node];
+        const glm::mat4 rows = glm::transpose(world);
+        std::copy(&rows[0], &rows[0] + 3, poses_.begin() + static_cast<std::ptrdiff_t>(pose) + 3 * n);
+        if (const int m = file->nodes()[node].mesh; m >= 0) {
+            // The part's box as posed, in the object's space.
+            const ModelMesh& part = file->meshes()[static_cast<std::size_t>(m)];
+            const glm::mat4& local = nodeMatrices_[node];
+            const glm::vec3 centre(local * glm::vec4(0.5f * (part.boundsMin + part.boundsMax), 1.0f));
+            const glm::vec3 size = 0.5f * (part.boundsMax - part.boundsMin);
+            const glm::vec3 half = glm::abs(glm::vec3(local[0])) * size.x + glm::abs(glm::vec3(local[1])) * size.y +
+                                   glm::abs(glm::vec3(local[2])) * size.z;
+            low = glm::min(low, centre - half);
+            high = glm::max(high, centre + half);
+        }
+    }
+    Add(*mesh, 0.5f * (low + high), 0.5f * (high - low), {matrix, tint, pose}, model.castShadows);
 }
 
-void ScenePass::Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended) {
+void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize, const Instance& instance, bool casts,
+                    bool blended) {
     if (mesh.indexCount == 0) return;
-    const glm::vec3 centre(matrix * glm::vec4(mesh.centre, 1.0f));
-    const float radius = mesh.radius * LargestScale(matrix);
+    const glm::mat4& matrix = instance.model;
+    const glm::vec3 centre(matrix * glm::vec4(boxCentre, 1.0f));
+    const float radius = glm::length(halfSize) * LargestScale(matrix);
     Batch& batch = batches_[&mesh];
-    if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back({matrix, tint});
+    if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back(instance);
     for (const glm::vec4& plane : frustum_)
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
-    if (blended) return batch.lists[kBlended].push_back({matrix, tint});
-    batch.lists[kLit].push_back({matrix, tint});
-    // The lowest point of the mesh's box as placed: each of its axes turned into world y.
+    if (blended) return batch.lists[kBlended].push_back(instance);
+    batch.lists[kLit].push_back(instance);
+    batch.largest = std::max(batch.largest, radius);
+    // The lowest point of the box as placed: each of its axes turned into world y.
     const glm::vec3 heights(matrix[0].y, matrix[1].y, matrix[2].y);
-    batch.litBottoms.push_back(centre.y - glm::dot(glm::abs(heights), mesh.halfSize));
+    batch.litBottoms.push_back(centre.y - glm::dot(glm::abs(heights), halfSize));
 }
 
 void ScenePass::PickWaterDepth() {
@@ -208,6 +273,14 @@ void ScenePass::PickWaterDepth() {
     for (auto& [mesh, batch] : batches_)
         for (std::size_t i = 0; i < batch.litBottoms.size(); ++i)
             if (batch.litBottoms[i] < top) batch.lists[kWaterDepth].push_back(batch.lists[kLit][i]);
+}
+
+void ScenePass::Order() {
+    // Smaller things first, the ground they stand on last: the depth test then spares shading the
+    // ground under them, where a rasteriser tests depth before it shades.
+    order_.clear();
+    for (auto& [mesh, batch] : batches_) order_.emplace_back(mesh, &batch);
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.second->largest < b.second->largest; });
 }
 
 void ScenePass::UploadInstances() {
@@ -225,11 +298,25 @@ void ScenePass::UploadInstances() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
 }
 
-void ScenePass::DrawList(List list, FrameStats& stats) {
+void ScenePass::UploadPoses() {
+    if (poses_.empty()) return;
+    const int rows = static_cast<int>((poses_.size() + kPoseTextureWidth - 1) / kPoseTextureWidth);
+    poses_.resize(static_cast<std::size_t>(rows) * kPoseTextureWidth);
+    glBindTexture(GL_TEXTURE_2D, posesTexture_);
+    if (rows > poseRows_) {
+        poseRows_ = rows;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPoseTextureWidth, poseRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPoseTextureWidth, rows, GL_RGBA, GL_FLOAT, poses_.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void ScenePass::DrawList(List list, bool posed, FrameStats& stats) {
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (const auto& [mesh, batch] : batches_) {
+    for (const auto& [mesh, at] : order_) {
+        const Batch& batch = *at;
         const auto count = static_cast<GLsizei>(batch.lists[list].size());
-        if (count == 0) continue;
+        if (count == 0 || mesh->posed != posed) continue;
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column) {
@@ -243,6 +330,10 @@ void ScenePass::DrawList(List list, FrameStats& stats) {
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, tint)));
         glVertexAttribDivisor(7, 1);
+        glEnableVertexAttribArray(9);
+        glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, pose)));
+        glVertexAttribDivisor(9, 1);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(mesh->firstIndexByte), count);
         stats.Add(static_cast<long>(mesh->indexCount / 3) * count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -27,7 +28,8 @@ namespace engine::sdl {
 // The 3D scene as the main camera sees it: every enabled Shape and Model on an active object,
 // lit by one sun with shadows and by the sky, into the framebuffer bound when Draw is called
 // (which must have a depth buffer, cleared by the caller), then every enabled Water over them.
-// Opaque things rely on the depth buffer, so they are drawn in no particular order. See-through
+// Opaque things rely on the depth buffer; their batches go smallest first, so the broad ground
+// is drawn last and its pixels under everything standing on it fail the depth test unshaded. See-through
 // shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended, without writing
 // depth or casting shadows.
 //
@@ -40,10 +42,13 @@ namespace engine::sdl {
 //
 // Batching: the walk gathers instances by mesh, and each mesh is one instanced draw per pass
 // (shadow map, the sea's depth, the lit pass), whatever the number of objects showing it: a
-// shape kind, a mesh of a posed model file, or a still model merged into one mesh (GpuMeshStore).
-// A Model whose Animator plays no clip the file holds is still; one that plays a clip is posed
-// from its clip, its time and its cross-fade each frame. Instances outside the camera's view
-// are left out of the lit pass, those that cannot shade the view out of the shadow map.
+// shape kind, a still model merged into one mesh, or a posed model file's (or node's) parts in
+// one mesh whose vertices name their node (GpuMeshStore). A Model whose Animator plays no clip
+// the file holds is still; one that plays a clip is posed from its clip, its time and its
+// cross-fade each frame, its node matrices written to a texture the vertex shader reads, so a
+// posed figure costs one draw per pass however many parts it has and however each instance is
+// posed. Instances outside the camera's view are left out of the lit pass, those that cannot
+// shade the view out of the shadow map.
 //
 // Models come from the library given, by the file the Model's reference resolved to; a file that
 // does not load shows nothing, with its message on the world's log once. Needs a current GL ES 3.0
@@ -51,6 +56,8 @@ namespace engine::sdl {
 class ScenePass {
 public:
     static constexpr int kShadowMapSize = 1024;
+    // Texels per row of the poses texture: three per node matrix, so none straddles two rows.
+    static constexpr int kPoseTextureWidth = 1536;
 
     explicit ScenePass(ModelLibrary& models);
     ~ScenePass();
@@ -67,35 +74,48 @@ private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 tint;
+        float pose = -1;  // where its node matrices start in the poses texture; -1: not posed
     };
     // The three lists an instance can join, in the order the passes draw them.
     enum List { kShadow, kWaterDepth, kLit, kBlended, kLists };
     struct Batch {
         std::vector<Instance> lists[kLists];
         std::vector<float> litBottoms;  // the lowest world y of each lit instance's box
+        float largest = 0;  // the radius of its largest lit instance
         GLintptr offsets[kLists] = {};
     };
 
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
     void AddModel(const Model& model, const glm::mat4& matrix);
-    void Add(const GpuMesh& mesh, const glm::mat4& matrix, const glm::vec4& tint, bool casts, bool blended = false);
+    // `centre` and `halfSize`: the box round what the instance shows, in its own space.
+    void Add(const GpuMesh& mesh, glm::vec3 centre, glm::vec3 halfSize, const Instance& instance, bool casts,
+             bool blended = false);
     void PickWaterDepth();
     void UploadInstances();
-    void DrawList(List list, FrameStats& stats);
+    void UploadPoses();
+    void Order();
+    // The batches of `list` whose meshes are posed, or those whose are not.
+    void DrawList(List list, bool posed, FrameStats& stats);
 
     ModelLibrary& models_;
     GpuMeshStore meshes_;
     GlProgram lit_;
+    GlProgram litPosed_;
     GlProgram depth_;
+    GlProgram depthPosed_;
     ShadowMap shadow_;
     WaterPass water_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
+    GLuint posesTexture_ = 0;
+    int poseRows_ = 0;
 
     std::unordered_map<const GpuMesh*, Batch> batches_;
+    std::vector<std::pair<const GpuMesh*, Batch*>> order_;  // the batches in the order they are drawn
     std::vector<Instance> staging_;
     ModelPoser poser_;
     std::vector<glm::mat4> nodeMatrices_;
+    std::vector<glm::vec4> poses_;  // this frame's node matrices, as the poses texture's texels
     glm::vec4 frustum_[6];
 };
 

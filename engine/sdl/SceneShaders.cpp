@@ -12,7 +12,26 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
+layout(location = 8) in float aNode;
+layout(location = 9) in float aPose;
 uniform mat4 uViewProjection;
+)";
+
+constexpr const char* kStillModel = R"(
+mat4 InstanceModel() { return mat4(aModel0, aModel1, aModel2, aModel3); }
+)";
+
+// The node matrices of this frame's posed models, a node's matrix from node to world space as
+// three texels, its rows; a posed instance's aPose is where its node 0 would start.
+constexpr const char* kPosedModel = R"(
+uniform highp sampler2D uPoses;
+mat4 InstanceModel() {
+    int at = int(aPose) + 3 * int(aNode + 0.5);
+    int width = textureSize(uPoses, 0).x;
+    ivec2 texel = ivec2(at % width, at / width);
+    return transpose(mat4(texelFetch(uPoses, texel, 0), texelFetch(uPoses, texel + ivec2(1, 0), 0),
+                          texelFetch(uPoses, texel + ivec2(2, 0), 0), vec4(0.0, 0.0, 0.0, 1.0)));
+}
 )";
 
 constexpr const char* kGrade = R"(
@@ -53,14 +72,14 @@ vec3 Waves(vec2 p) {
 
 }  // namespace
 
-std::string SceneShaders::LitVertex() {
-    return std::string(kInstanceInputs) + R"(
+std::string SceneShaders::LitVertex(bool posed) {
+    return std::string(kInstanceInputs) + (posed ? kPosedModel : kStillModel) + R"(
 uniform mat4 uLightMatrix;
 out vec3 vNormal;
 out vec4 vColour;
 out vec4 vShadow;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     mat3 m = mat3(model);
     // The cofactor matrix turns normals right under any scale, without an inverse per vertex.
@@ -110,10 +129,10 @@ void main() {
 )";
 }
 
-std::string SceneShaders::DepthVertex() {
-    return std::string(kInstanceInputs) + R"(
+std::string SceneShaders::DepthVertex(bool posed) {
+    return std::string(kInstanceInputs) + (posed ? kPosedModel : kStillModel) + R"(
 void main() {
-    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * (InstanceModel() * vec4(aPosition, 1.0));
 }
 )";
 }

@@ -249,6 +249,29 @@ TEST(ScenePassModels, AWalkingFiguresLegSwingsBetweenFramesAndAnIdleOneStandsSti
     }
 }
 
+TEST(ScenePassModels, FiguresPosedApartShareOneDrawPerPassAndEachShowsItsOwnPose) {
+    ModelFixture files;
+    Stage stage(true);
+    // From the side, a walking figure below an idle one, hips in one vertical line.
+    stage.camera->transform().SetPosition({10, 1.8f, 0});
+    stage.camera->transform().SetEulerAngles({0, 270, 0});
+    stage.camera->orthographicSize = 2.5f;
+    AddModel(stage.world, files.Ref("Walker"), {0, 0, 0}, "Walk");
+    AddModel(stage.world, files.Ref("Walker"), {0, 2.2f, 0}, "Idle");
+    stage.Draw();
+    Keep(stage.target, "ScenePosedApart");
+    const float hip = stage.camera->WorldToScreenPoint({0, 0.8f, 0}).x;
+    const float walkingFoot = RedMiddle(stage, 0.1f), idleFoot = RedMiddle(stage, 2.3f);
+    ASSERT_GE(walkingFoot, 0);
+    ASSERT_GE(idleFoot, 0);
+    EXPECT_GT(std::abs(walkingFoot - hip), 12) << "the walking figure's foot is out in front or behind";
+    EXPECT_NEAR(idleFoot, hip, 2) << "the idle figure's foot is under its hip";
+    // Body and leg of both in one lit draw (a view along the ground gives the sun's map no ground
+    // to frame, so nothing is drawn there).
+    EXPECT_EQ(stage.stats.drawCalls, 1);
+    EXPECT_EQ(stage.stats.triangles, 2 * 24);
+}
+
 TEST(ScenePassModels, ANamedNodeDrawsOnlyThatPartAtTheObject) {
     ModelFixture files;
     Stage stage(true);
@@ -269,8 +292,8 @@ TEST(ScenePassBatching, RepeatedModelsShareOneDrawPerMeshStillOrPosed) {
             AddModel(stage.world, files.Ref("Walker"), {-2 + 0.3f * i, 0, -1});  // still: merged
         }
         stage.Draw();
-        // Posed: body and leg, each a shadow and a lit draw; still: one merged mesh, two draws.
-        EXPECT_EQ(stage.stats.drawCalls, 6) << count << " of each";
+        // Posed or still, the figure is one mesh: a shadow and a lit draw each.
+        EXPECT_EQ(stage.stats.drawCalls, 4) << count << " of each";
         EXPECT_EQ(stage.stats.triangles, 2 * 2 * count * 24) << count << " of each";
     }
 }
