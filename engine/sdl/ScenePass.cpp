@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <tuple>
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
@@ -255,7 +256,9 @@ void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize
     const glm::mat4& matrix = instance.model;
     const glm::vec3 centre(matrix * glm::vec4(boxCentre, 1.0f));
     const float radius = glm::length(halfSize) * LargestScale(matrix);
-    Batch& batch = batches_[&mesh];
+    const auto [found, added] = batches_.try_emplace(&mesh);
+    Batch& batch = found->second;
+    if (added) batch.seen = batches_.size();
     if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back(instance);
     for (const glm::vec4& plane : frustum_)
         if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
@@ -277,10 +280,13 @@ void ScenePass::PickWaterDepth() {
 
 void ScenePass::Order() {
     // Smaller things first, the ground they stand on last: the depth test then spares shading the
-    // ground under them, where a rasteriser tests depth before it shades.
+    // ground under them, where a rasteriser tests depth before it shades. Equals keep the order the
+    // scene first showed them in, so the same scene draws the same pixels on every run.
     order_.clear();
     for (auto& [mesh, batch] : batches_) order_.emplace_back(mesh, &batch);
-    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) { return a.second->largest < b.second->largest; });
+    std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.second->largest, a.second->seen) < std::tie(b.second->largest, b.second->seen);
+    });
 }
 
 void ScenePass::UploadInstances() {

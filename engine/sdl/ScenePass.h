@@ -82,6 +82,7 @@ private:
         std::vector<Instance> lists[kLists];
         std::vector<float> litBottoms;  // the lowest world y of each lit instance's box
         float largest = 0;  // the radius of its largest lit instance
+        std::size_t seen = 0;  // how many batches there were when this one began: the scene's order
         GLintptr offsets[kLists] = {};
     };
 
