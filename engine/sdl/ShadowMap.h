@@ -4,6 +4,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/sdl/DepthTarget.h"
+
 namespace engine::sdl {
 
 // The sun's depth picture of the part of the world the camera sees, for shadows: a square depth
@@ -33,14 +35,13 @@ public:
     // Whether a sphere can fall in the light's box (so casts into the view).
     bool MayCast(glm::vec3 centre, float radius) const;
 
-    GLuint framebuffer() const { return framebuffer_; }
-    GLuint texture() const { return texture_; }
+    GLuint framebuffer() const { return target_.framebuffer; }
+    GLuint texture() const { return target_.texture; }
     int size() const { return size_; }
 
 private:
     int size_;
-    GLuint texture_ = 0;
-    GLuint framebuffer_ = 0;
+    DepthTarget target_;
     glm::mat4 view_{1.0f};
     glm::mat4 viewProjection_{1.0f};
     glm::vec3 low_{0.0f}, high_{0.0f};  // the box in the light's view space

@@ -50,38 +50,12 @@ void WaterPass::Add(const Water& water, const glm::mat4& world) {
     top_ = std::max(top_, world[3].y + std::abs(water.waveAmplitude));
 }
 
-void WaterPass::DepthTarget::Make(int width, int height) {
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, width, height);
-    // Depth textures are read unfiltered in GL ES 3.0.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-}
-
-void WaterPass::DepthTarget::Free() {
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &texture);
-    framebuffer = texture = 0;
-}
-
 void WaterPass::BeginDepth(int width, int height) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     if (w != depthWidth_ || h != depthHeight_) {
         depthWidth_ = w;
         depthHeight_ = h;
-        for (DepthTarget& target : depth_) target.Make(w, h);
+        for (DepthTarget& target : depth_) target.Make(w, h, DepthTarget::Reading::Plain);
         drawn_ = 0;  // nothing drawn at this size yet
     }
     // Another sea (a scene loaded): last frame's picture shows another shore.

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/object/Ref.h"
+#include "engine/sdl/DepthTarget.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/FrameStats.h"
 
@@ -57,12 +58,6 @@ private:
     struct Surface {
         const Water* water;
         glm::mat4 world;
-    };
-
-    struct DepthTarget {
-        GLuint texture = 0, framebuffer = 0;
-        void Make(int width, int height);
-        void Free();
     };
 
     GlProgram program_;
