@@ -1,3 +1,4 @@
+// Someone who walks the navigation mesh: its destination, path status, speed and stopping distance.
 #pragma once
 
 #include <cstdint>
