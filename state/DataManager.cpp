@@ -1,3 +1,4 @@
+// The player's saved progress read and written, and coin amounts in the player's own number format.
 #include "state/DataManager.h"
 
 #include <algorithm>

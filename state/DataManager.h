@@ -1,3 +1,4 @@
+// The game's one saved-state object: the player's progress read at launch and written back.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The game's own keys in the preferences store, named once for every class that uses them.
 #pragma once
 
 #include <array>
