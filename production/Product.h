@@ -1,3 +1,4 @@
+// Marks a product unit's template.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// One production station: a table making one product, its price, time and pick-up slots.
 #include "production/ProductionPoint.h"
 
 #include "economy/ProductionUpgrade.h"
