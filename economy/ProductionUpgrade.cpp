@@ -1,3 +1,4 @@
+// A station's pop-up menu: unlocking the station, or buying its levels and milestone stars.
 #include "economy/ProductionUpgrade.h"
 
 #include <algorithm>
