@@ -1,3 +1,4 @@
+// A greedy player bot that looks at the island and taps the cheapest purchase it can afford.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The authoring rules of one level scene, checked over its objects as built.
 #include "app/LevelRules.h"
 
 #include <cstdio>

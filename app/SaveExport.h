@@ -1,3 +1,4 @@
+// The text form of a saved game, as `island save export` writes it and import reads it.
 #pragma once
 
 #include <cstddef>
