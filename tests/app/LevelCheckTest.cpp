@@ -1,3 +1,4 @@
+// Tests of `island check`: a clean folder, each authoring fault in one line, keys across levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>

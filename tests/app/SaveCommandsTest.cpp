@@ -1,3 +1,4 @@
+// Tests of `island save`: export, reset and import, bad files and corrupt stores left untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>

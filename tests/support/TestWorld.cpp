@@ -1,3 +1,4 @@
+// A world for behaviour tests: fixed seed, in-memory saved values, the test fixtures' assets.
 #include "tests/support/TestWorld.h"
 
 #include "engine/scene/SceneManager.h"

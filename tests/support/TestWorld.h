@@ -1,3 +1,4 @@
+// A world for behaviour tests: fixed seed, in-memory saved values, the test fixtures' assets.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// A small UI scene for pointer tests: a pointer fed frame by frame and a log of the events.
 #include "tests/engine/ui/UiScene.h"
 
 namespace ui_test {
