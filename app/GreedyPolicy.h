@@ -1,4 +1,4 @@
-// A greedy player bot that looks at the island and taps the cheapest purchase it can afford.
+// A greedy player bot: it taps rewards, crates, tutorials and the cheapest affordable purchase.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The simulator: a scene played headless by the bot for a span of game time, and its report.
+// The simulator: a scene played headless by a player bot, or by nobody, and its report.
 #include "app/SimRun.h"
 
 #include <algorithm>

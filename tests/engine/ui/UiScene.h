@@ -1,4 +1,4 @@
-// A small UI scene for pointer tests: a pointer fed frame by frame and a log of the events.
+// A 1080 x 1920 canvas and a pointer that UI tests drive frame by frame, logging the events.
 #pragma once
 
 #include <string>
