@@ -1,4 +1,4 @@
-// Someone who walks the navigation mesh: its destination, path status, speed and stopping distance.
+// Walks its object over the navigation mesh: destination, path status, speed, stopping distance.
 #pragma once
 
 #include <cstdint>
