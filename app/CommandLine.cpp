@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <regex>
-#include <utility>
 
 #include "app/LevelCheck.h"
 #include "app/OptionChecks.h"
@@ -218,14 +217,14 @@ Subcommand AddSave(CLI::App& app, CommandSettings& settings) {
         if (importer->parsed()) return commands.Import(o.file, o.replaceDamaged);
         return commands.Reset(o.yes);
     };
-    return {save, [](std::ostream&) { return true; }, run};
+    return {save, {}, run};
 }
 
 Subcommand AddCheck(CLI::App& app, CommandSettings& settings) {
     CLI::App* check = app.add_subcommand("check", "Report every authoring error in the game's scenes");
     check->add_option("ASSETS_DIR", settings.common.assetDir, "Folder of the game's assets");
     auto run = [&settings] { return LevelCheck::Main(settings.common.assetDir, std::cout, std::cerr); };
-    return {check, [](std::ostream&) { return true; }, run};
+    return {check, {}, run};
 }
 
 Subcommand AddRecord(CLI::App& app, CommandSettings& settings) {
@@ -333,7 +332,7 @@ std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostrea
     }
     settings_.command = ChosenCommand(app_).words;
     for (const Subcommand& subcommand : subcommands_)
-        if (subcommand.app->parsed() && !subcommand.finish(err)) return 2;
+        if (subcommand.app->parsed() && subcommand.finish && !subcommand.finish(err)) return 2;
     return std::nullopt;
 }
 
