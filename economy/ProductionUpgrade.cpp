@@ -136,8 +136,9 @@ void ProductionUpgrade::OnFirstFrame() {
 }
 
 void ProductionUpgrade::FirstFrameUnlockMode() {
-    const bool freshFirstStation = productionPoint && productionPoint->isFirstProduct &&
-                                   save_keys::kStationBought.For(productionPoint->keystring).Read(world().prefs()) == 0;
+    const bool freshFirstStation =
+        productionPoint && productionPoint->isFirstProduct &&
+        save_keys::kStationBought.For(productionPoint->keystring).Read(world().prefs()) == 0;
     if (!freshFirstStation || !moneyManager) {
         UnlockMenuUpdate(true);
         return;

@@ -33,7 +33,8 @@ void ProductionPoint::OnCreate() {
 }
 
 void ProductionPoint::OnFirstFrame() {
-    const bool bought = isFirstProduct ? save_keys::kStationBought.For(keystring).Read(world().prefs()) != 0 : isUnlocked;
+    const bool bought =
+        isFirstProduct ? save_keys::kStationBought.For(keystring).Read(world().prefs()) != 0 : isUnlocked;
     if (bought) {
         ShowMenu(false);
         UpdateGetProductPointSetting();
@@ -68,7 +69,9 @@ void ProductionPoint::SetUnlocked() {
     if (customerManager) customerManager->UpdateReadyProductions();
 }
 
-void ProductionPoint::GetIfUnlocked() { isUnlocked = save_keys::kStationBought.For(keystring).Read(world().prefs()) == 1; }
+void ProductionPoint::GetIfUnlocked() {
+    isUnlocked = save_keys::kStationBought.For(keystring).Read(world().prefs()) == 1;
+}
 
 void ProductionPoint::UpdateGetProductPointSetting() {
     for (const engine::Ref< ::GetProductPoint>& slot : getProductPoints)

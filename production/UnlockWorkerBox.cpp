@@ -42,7 +42,9 @@ void UnlockWorkerBox::OnCreate() {
     }
 }
 
-void UnlockWorkerBox::GetStatus() { gPPStatus = static_cast<GPPStatus>(save_keys::kCrateStatus.For(keystring).Read(world().prefs())); }
+void UnlockWorkerBox::GetStatus() {
+    gPPStatus = static_cast<GPPStatus>(save_keys::kCrateStatus.For(keystring).Read(world().prefs()));
+}
 
 void UnlockWorkerBox::SetUnlocked() {
     // A crate authored inactive has not read its key yet: waking it restores the saved picture

@@ -79,7 +79,9 @@ public:
     engine::PrefsKey<T, std::string> For(int number) const {
         return {std::string(prefix_) + std::to_string(number), fallback_};
     }
-    constexpr Entry entry() const { return {Form::Numbered, prefix_, engine::PrefsKey<T>::type, fallback_, writers_}; }
+    constexpr Entry entry() const {
+        return {Form::Numbered, prefix_, engine::PrefsKey<T>::type, fallback_, writers_};
+    }
 
 private:
     std::string_view prefix_;
@@ -100,7 +102,9 @@ public:
     engine::PrefsKey<T> For(const std::string& authored) const { return {authored, fallback_}; }
     void For(const std::string&& authored) const = delete;
     constexpr std::string_view field() const { return field_; }
-    constexpr Entry entry() const { return {Form::PerObject, field_, engine::PrefsKey<T>::type, fallback_, writers_}; }
+    constexpr Entry entry() const {
+        return {Form::PerObject, field_, engine::PrefsKey<T>::type, fallback_, writers_};
+    }
 
 private:
     std::string_view field_;
@@ -130,7 +134,8 @@ inline constexpr Fixed<std::int32_t> kNextLevelTutorial{"nextlevelTutorial", 0, 
 inline constexpr Fixed<float> kGameSpeed{"gameSpeed", 1.0f, "DebugControl's speed buttons"};
 inline constexpr Retired kCurrentMoney{"currentMoney", "nothing; DebugControl.BtnResetLv deletes it"};
 // 1 once the station is bought.
-inline constexpr PerObject<std::int32_t> kStationBought{"ProductionPoint.keystring", 0, "ProductionPoint.SetUnlocked"};
+inline constexpr PerObject<std::int32_t> kStationBought{"ProductionPoint.keystring", 0,
+                                                        "ProductionPoint.SetUnlocked"};
 // GPPStatus: 0 locked, 1 unlocked (crate showing), 2 ready.
 inline constexpr PerObject<std::int32_t> kSlotStatus{"GetProductPoint.keystring", 0,
                                                      "GetProductPoint.SetUnlocked, GetProductPoint.SetReady"};
@@ -141,7 +146,8 @@ inline constexpr PerObject<std::int32_t> kCrateStatus{"UnlockWorkerBox.keystring
 inline constexpr PerObject<std::int32_t> kIslandUpgradeBought{"MainUpgradeContent.keystring", 0,
                                                               "MainUpgradeContent.UpgradePressed"};
 // The station's level, from 1.
-inline constexpr PerObject<std::int32_t> kStationLevel{"ProductionUpgrade.lvKey", 1, "ProductionUpgrade.UpgradePressed"};
+inline constexpr PerObject<std::int32_t> kStationLevel{"ProductionUpgrade.lvKey", 1,
+                                                       "ProductionUpgrade.UpgradePressed"};
 
 inline constexpr std::array kTable{
     kSfx.entry(),           kMusic.entry(),           kVibration.entry(),

@@ -40,8 +40,8 @@ TEST(SaveExportTest, TheGameOwnKeysTravelAsTheirTableTypeAndNoOther) {
         SCOPED_TRACE(key);
         const PrefsStore::Values saved{{key, Default(entry)}};
         const std::string text = FormatSaveExport(saved);
-        EXPECT_NE(text.find("{\"type\":\"" + std::string(engine::PrefsTypeName(*entry.type)) + "\""), std::string::npos)
-            << text;
+        const std::string typeField = "{\"type\":\"" + std::string(engine::PrefsTypeName(*entry.type)) + "\"";
+        EXPECT_NE(text.find(typeField), std::string::npos) << text;
         EXPECT_EQ(ParseSaveExport(text).entries, saved);
         for (PrefsType other : {PrefsType::Int, PrefsType::Float, PrefsType::String}) {
             if (other == *entry.type) continue;
@@ -58,7 +58,8 @@ TEST(SaveExportTest, ALevelKeyAndARetiredKeyTakeAnyType) {
     for (const char* key : {"GameScene_Coconut_Lv", "passedlevel03", "currentMoney"})
         for (PrefsType type : {PrefsType::Int, PrefsType::Float, PrefsType::String}) {
             const PrefsStore::Values saved{{key, Sample(type)}};
-            EXPECT_EQ(ParseSaveExport(FormatSaveExport(saved)).entries, saved) << key << " " << engine::PrefsTypeName(type);
+            EXPECT_EQ(ParseSaveExport(FormatSaveExport(saved)).entries, saved)
+                << key << " " << engine::PrefsTypeName(type);
         }
 }
 

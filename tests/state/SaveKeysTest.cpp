@@ -136,7 +136,8 @@ TEST(SaveKeysTest, TheGameOwnsItsNamedKeysAndTheLevelNumberedOnesOnly) {
         EXPECT_EQ(save_keys::OwnEntry(key), &save_keys::kTable[6]) << key;
     // A level's keys, and names For(number) never makes, are not the game's.
     for (const char* key : {"", "Sfx", "sfx ", "GameScene_Coconut", "ProductionPoint.keystring", "passedlevel",
-                            "passedlevel03", "passedlevel+3", "passedlevel3x", "passedlevel 3", "passedlevel2147483648"})
+                            "passedlevel03", "passedlevel+3", "passedlevel3x", "passedlevel 3",
+                            "passedlevel2147483648"})
         EXPECT_EQ(save_keys::OwnEntry(key), nullptr) << key;
 }
 
