@@ -113,9 +113,9 @@ private:
 };
 
 // The settings switches hold 1 for off, 0 for on.
-inline constexpr Fixed<std::int32_t> kSfx{"sfx", 0, "DataManager.Save; the sound-effects switch"};
-inline constexpr Fixed<std::int32_t> kMusic{"music", 0, "DataManager.Save; the music switch"};
-inline constexpr Fixed<std::int32_t> kVibration{"Vibration", 0, "DataManager.Save; the vibration switch"};
+inline constexpr Fixed<std::int32_t> kSfx{"sfx", 0, "DataManager.Save, ToggleButton.Save"};
+inline constexpr Fixed<std::int32_t> kMusic{"music", 0, "DataManager.Save, ToggleButton.Save"};
+inline constexpr Fixed<std::int32_t> kVibration{"Vibration", 0, "DataManager.Save, ToggleButton.Save"};
 // The balance as signed decimal text, so it keeps all 64 bits.
 inline constexpr Fixed<std::string> kCurrentCoin{"currentCoin", "0",
                                                  "DataManager.Save, DataManager.SaveCoin, MoneyManager.AddCoin"};
@@ -125,13 +125,14 @@ inline constexpr Fixed<std::int32_t> kBuildLvIndex{"buildLvIndex", 1, "DataManag
 inline constexpr Numbered<std::int32_t> kPassedLevel{"passedlevel", 0, "DataManager.SetLevelPassed"};
 inline constexpr Fixed<std::int32_t> kCollectedDay{"collectedDay", 0, "DataManager.CollectReward"};
 // Date-time texts; empty counts as never started.
-inline constexpr Fixed<std::string> kDateInitialized{"DateInitialized", "",
-                                                     "DataManager.CollectReward and the daily-reward clock"};
+inline constexpr Fixed<std::string> kDateInitialized{
+    "DateInitialized", "", "DataManager.GetDaysPassed, DataManager.GetRemainRewardTime, DataManager.CollectReward"};
 inline constexpr Fixed<std::string> kFreeSpinDate{"freespinDateKey", "", "DataManager.GetRemainFreeSpin"};
-inline constexpr Fixed<std::int32_t> kMainUpgradeTutorial{"mainupgradeTutorial", 0,
-                                                          "MainUpgradePanel; NextLevelPanel after the last island"};
-inline constexpr Fixed<std::int32_t> kNextLevelTutorial{"nextlevelTutorial", 0, "NextLevelPanel"};
-inline constexpr Fixed<float> kGameSpeed{"gameSpeed", 1.0f, "DebugControl's speed buttons"};
+inline constexpr Fixed<std::int32_t> kMainUpgradeTutorial{
+    "mainupgradeTutorial", 0, "MainUpgradePanel.ShowMainUpgradeMenu, NextLevelPanel.NextBuildIndex"};
+inline constexpr Fixed<std::int32_t> kNextLevelTutorial{"nextlevelTutorial", 0,
+                                                        "NextLevelPanel.OnPPUpgrade, NextLevelPanel.NextBuildIndex"};
+inline constexpr Fixed<float> kGameSpeed{"gameSpeed", 1.0f, "DebugControl.SpeedUp, DebugControl.SpeedDown"};
 inline constexpr Retired kCurrentMoney{"currentMoney", "nothing; DebugControl.BtnResetLv deletes it"};
 // 1 once the station is bought.
 inline constexpr PerObject<std::int32_t> kStationBought{"ProductionPoint.keystring", 0,
