@@ -75,7 +75,7 @@ void MoneyManager::AddCoin(std::int64_t amount) {
     currentCoin = SaturatingAdd(currentCoin, amount);
     Saved().currentCoin = currentCoin;
     ShowCoin();
-    world().prefs().SetString(save_keys::kCurrentCoin, std::to_string(currentCoin));
+    save_keys::kCurrentCoin.Write(world().prefs(), std::to_string(currentCoin));
     onCoinUpdate.Raise(currentCoin, true);
 }
 
@@ -100,7 +100,7 @@ void MoneyManager::AddGem(int amount) {
     currentGem = SaturatingAdd(currentGem, amount);
     Saved().currentGem = currentGem;
     ShowGem();
-    world().prefs().SetInt(save_keys::kCurrentGem, currentGem);
+    save_keys::kCurrentGem.Write(world().prefs(), currentGem);
 }
 
 void MoneyManager::AddGemFromUI(glm::vec3 pos, int amount) {
