@@ -131,7 +131,7 @@ Command AddSim(CLI::App& app) {
     struct Options {
         Options() { sim.assetDir = ISLAND_ASSET_DIR; }
         SimOptions sim;
-        std::string saveDir;
+        std::string saveDir, script;
         double hours = 0;
     };
     auto o = std::make_shared<Options>();
@@ -150,14 +150,18 @@ Command AddSim(CLI::App& app) {
     simulate->add_option("--save-dir", o->saveDir, "Folder of the saved game (default: a fresh save in memory)");
     simulate->add_option("--assets", sim.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
     simulate->add_flag("--json", sim.json, "Print the report as JSON");
-    simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
-        ->check(CLI::IsMember({"idle", "greedy"}));
+    CLI::Option* policy = simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
+                              ->check(CLI::IsMember({"idle", "greedy"}));
+    simulate->add_option("--script", o->script, "Play the input from this script (an advert's, say) instead of a bot")
+        ->check(CLI::ExistingFile)
+        ->excludes(policy);
     CLI::Option* untilIslands =
         simulate->add_option("--until-islands", sim.untilIslands,
                              "Stop after this many next islands are bought (alone: for at most a day of game time)")
             ->check(WholeIn("islands", 0, 1000));
     return {simulate, [o, minutes, hours, untilIslands] {
                 if (!o->saveDir.empty()) o->sim.saveDir = o->saveDir;
+                if (!o->script.empty()) o->sim.script = o->script;
                 if (o->hours > 0) o->sim.minutes = o->hours * 60;
                 if (o->sim.untilIslands > 0 && untilIslands->count() > 0 && minutes->count() == 0 && hours->count() == 0) {
                     o->sim.minutes = kDayMinutes;
