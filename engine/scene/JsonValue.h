@@ -26,25 +26,14 @@ public:
 
     // Values convert implicitly, so that building reads like the document: Set("seed", seed).
     JsonValue() = default;
-    JsonValue(bool value) : kind_(Kind::Bool), bool_(value) {}
+    JsonValue(bool value);
     template <class T>
         requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    JsonValue(T value) {
-        if constexpr (std::is_signed_v<T>) {
-            kind_ = Kind::Int;
-            int_ = value;
-        } else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT64_MAX)) {
-            kind_ = Kind::Int;
-            int_ = static_cast<std::int64_t>(value);
-        } else {
-            kind_ = Kind::Unsigned;
-            uint_ = value;
-        }
-    }
-    JsonValue(double value) : kind_(Kind::Float), float_(value) {}
-    JsonValue(std::string value) : kind_(Kind::String), string_(std::move(value)) {}
-    JsonValue(std::string_view value) : JsonValue(std::string(value)) {}
-    JsonValue(const char* value) : JsonValue(std::string(value)) {}
+    JsonValue(T value);
+    JsonValue(double value);
+    JsonValue(std::string value);
+    JsonValue(std::string_view value);
+    JsonValue(const char* value);
     static JsonValue Array();
     static JsonValue Object();
 
@@ -102,5 +91,27 @@ struct JsonValue::Member {
     std::string key;
     JsonValue value;
 };
+
+// Defined once Member is complete: each constructs the member lists.
+inline JsonValue::JsonValue(bool value) : kind_(Kind::Bool), bool_(value) {}
+inline JsonValue::JsonValue(double value) : kind_(Kind::Float), float_(value) {}
+inline JsonValue::JsonValue(std::string value) : kind_(Kind::String), string_(std::move(value)) {}
+inline JsonValue::JsonValue(std::string_view value) : JsonValue(std::string(value)) {}
+inline JsonValue::JsonValue(const char* value) : JsonValue(std::string(value)) {}
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+JsonValue::JsonValue(T value) {
+    if constexpr (std::is_signed_v<T>) {
+        kind_ = Kind::Int;
+        int_ = value;
+    } else if (static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(INT64_MAX)) {
+        kind_ = Kind::Int;
+        int_ = static_cast<std::int64_t>(value);
+    } else {
+        kind_ = Kind::Unsigned;
+        uint_ = value;
+    }
+}
 
 }  // namespace engine
