@@ -62,8 +62,9 @@ public:
     const JsonValue* Find(std::string_view key) const;
     JsonValue* Find(std::string_view key);
 
-    // An object's member by that key, replaced in its place or else added at the end; an array's
-    // next item. Each returns this value, to chain.
+    // An object's member by that key, replaced in its place or else added at the end (a look
+    // through the members: for documents that code builds, not for reading large ones); an
+    // array's next item. Each returns this value, to chain.
     JsonValue& Set(std::string key, JsonValue value);
     JsonValue& Push(JsonValue value);
 
