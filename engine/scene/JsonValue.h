@@ -69,8 +69,9 @@ public:
     JsonValue& Push(JsonValue value);
 
     // The text of the document: compact with `indent` below 0, else one member or item a line,
-    // indented by that many spaces a level. Bytes that are not UTF-8 are written as U+FFFD and a
-    // number that is not finite as null, so the text is always JSON.
+    // indented by that many spaces a level. Members are written as they stand, a key held twice
+    // twice. Bytes that are not UTF-8 are written as U+FFFD and a number that is not finite as
+    // null, so the text is always JSON.
     std::string Dump(int indent = -1) const;
 
     // For messages: `"Coconutt"`, `the number 2.5`, `true`, `null`, `an array of 2`, `an object`.
