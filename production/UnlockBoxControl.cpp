@@ -36,13 +36,7 @@ void UnlockBoxControl::BoxTapped() {
         SoundManager::instance->PlayVibration_Light();
     }
     isAppeared = false;
-    if (smokeEffect) {
-        engine::ParticleEffect& smoke = world().Instantiate(*smokeEffect);
-        smoke.transform().SetPosition(transform().position() + kSmokeOffset);
-        smoke.gameObject().SetActive(true);
-        smoke.Play();
-        world().Destroy(smoke.gameObject(), kSmokeSeconds);
-    }
+    if (smokeEffect) smokeEffect->PlayCopy(transform().position() + kSmokeOffset, kSmokeSeconds);
     gameObject().SetActive(false);
     if (getProductPoint) getProductPoint->SetReady();
 }

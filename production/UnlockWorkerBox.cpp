@@ -59,13 +59,7 @@ void UnlockWorkerBox::EachFrame() {
 }
 
 void UnlockWorkerBox::BoxTapped() {
-    if (smokeEffect) {
-        engine::ParticleEffect& smoke = world().Instantiate(*smokeEffect);
-        smoke.transform().SetPosition(transform().position() + kSmokeOffset);
-        smoke.gameObject().SetActive(true);
-        smoke.Play();
-        world().Destroy(smoke.gameObject(), kSmokeSeconds);
-    }
+    if (smokeEffect) smokeEffect->PlayCopy(transform().position() + kSmokeOffset, kSmokeSeconds);
     world().prefs().SetInt(keystring, kHired);
     if (Worker) Worker->SetActive(true);
     gameObject().SetActive(false);
