@@ -1,11 +1,10 @@
 #include "production/UnlockBoxControl.h"
 
-#include <glm/vec3.hpp>
-
 #include "controls/SoundManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/TapTest.h"
 #include "engine/world/World.h"
+#include "production/CrateSmoke.h"
 #include "production/GetProductPoint.h"
 
 ENGINE_REFLECT(UnlockBoxControl) {
@@ -14,11 +13,6 @@ ENGINE_REFLECT(UnlockBoxControl) {
         .Method("SetAppear", &UnlockBoxControl::SetAppear)
         .Method("BoxTapped", &UnlockBoxControl::BoxTapped);
 }
-
-namespace {
-constexpr float kSmokeSeconds = 5;
-const glm::vec3 kSmokeOffset{0, 1, 0};
-}  // namespace
 
 void UnlockBoxControl::SetAppear(engine::Ref<GetProductPoint> _getProductPoint) {
     getProductPoint = _getProductPoint;
@@ -36,7 +30,7 @@ void UnlockBoxControl::BoxTapped() {
         SoundManager::instance->PlayVibration_Light();
     }
     isAppeared = false;
-    if (smokeEffect) smokeEffect->PlayCopy(transform().position() + kSmokeOffset, kSmokeSeconds);
+    PuffCrateSmoke(*this, smokeEffect);
     gameObject().SetActive(false);
     if (getProductPoint) getProductPoint->SetReady();
 }

@@ -1,10 +1,9 @@
 #include "production/UnlockWorkerBox.h"
 
-#include <glm/vec3.hpp>
-
 #include "controls/SoundManager.h"
 #include "engine/physics/TapTest.h"
 #include "engine/world/World.h"
+#include "production/CrateSmoke.h"
 
 ENGINE_REFLECT(UnlockWorkerBox) {
     r.Field("smokeEffect", &UnlockWorkerBox::smokeEffect)
@@ -16,8 +15,6 @@ ENGINE_REFLECT(UnlockWorkerBox) {
 }
 
 namespace {
-constexpr float kSmokeSeconds = 5;
-const glm::vec3 kSmokeOffset{0, 1, 0};
 constexpr int kHired = static_cast<int>(GPPStatus::Ready);
 }  // namespace
 
@@ -59,7 +56,7 @@ void UnlockWorkerBox::EachFrame() {
 }
 
 void UnlockWorkerBox::BoxTapped() {
-    if (smokeEffect) smokeEffect->PlayCopy(transform().position() + kSmokeOffset, kSmokeSeconds);
+    PuffCrateSmoke(*this, smokeEffect);
     world().prefs().SetInt(keystring, kHired);
     if (Worker) Worker->SetActive(true);
     gameObject().SetActive(false);
