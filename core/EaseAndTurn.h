@@ -1,4 +1,4 @@
-// The routine that eases a body onto a spot while turning it to face a way, as a customer or a worker parks.
+// The routine that eases a body onto a spot while turning it to face a way: how a body parks.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>

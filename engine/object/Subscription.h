@@ -7,9 +7,12 @@
 
 namespace engine {
 
+template <class... Args>
+class Event;
+
 namespace detail {
-// The subscriber list of one event, as a subscription reaches it: shared by the event and the
-// raises in progress, watched weakly by the subscriptions, so none of them outlives another's use.
+// The subscriber list of one event, as a subscription reaches it. The event and any raise in
+// progress own it; subscriptions only watch it, so they never keep a dead event's list alive.
 class EventHub {
 public:
     virtual ~EventHub() = default;
@@ -26,7 +29,6 @@ public:
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventHub> hub, std::uint64_t id) : hub_(std::move(hub)), id_(id) {}
     Subscription(Subscription&& other) noexcept;
     Subscription& operator=(Subscription&& other) noexcept;
     Subscription(const Subscription&) = delete;
@@ -40,6 +42,10 @@ public:
     bool IsOn(const detail::EventHub* hub) const;
 
 private:
+    template <class... Args>
+    friend class Event;
+    Subscription(std::weak_ptr<detail::EventHub> hub, std::uint64_t id) : hub_(std::move(hub)), id_(id) {}
+
     std::weak_ptr<detail::EventHub> hub_;
     std::uint64_t id_ = 0;
 };
