@@ -1,3 +1,4 @@
+// The simulator: a scene played headless by a player bot, or by nobody, and its report.
 #include "app/SimRun.h"
 
 #include <algorithm>
@@ -83,8 +84,8 @@ nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, c
     report["gems"] = gems;
     report["final_scene"] = world.scenes().activeSceneName();
     report["saved_keys"] = world.prefs().values().size();
-    report["tutorials_done"] = world.prefs().GetInt(save_keys::kMainUpgradeTutorial, 0) == 1 &&
-                               world.prefs().GetInt(save_keys::kNextLevelTutorial, 0) == 1;
+    report["tutorials_done"] = save_keys::kMainUpgradeTutorial.Read(world.prefs()) == 1 &&
+                               save_keys::kNextLevelTutorial.Read(world.prefs()) == 1;
     report["faults"] = world.faults().size();
     report["invariant_violations"] = violations;
     report["events"] = events;
