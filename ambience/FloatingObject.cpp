@@ -102,17 +102,9 @@ void FloatingObject::ShowRewardEffects() {
         world().Destroy(label, kLabelSeconds);
     }
     if (const engine::ParticleEffect* burst = coinEffectObj.get())
-        PlayEffectClone(*burst, burst->transform().position(), kCoinBurstSeconds);
+        burst->PlayCopy(burst->transform().position(), kCoinBurstSeconds, transform().parent());
     if (const engine::ParticleEffect* smoke = smokeEffect.get())
-        PlayEffectClone(*smoke, transform().position() + kSmokeOffset, kSmokeSeconds);
-}
-
-void FloatingObject::PlayEffectClone(const engine::ParticleEffect& effect, glm::vec3 at, float lifetime) {
-    engine::ParticleEffect& clone = world().Instantiate(effect, transform().parent());
-    clone.transform().SetPosition(at);
-    if (!clone.gameObject().activeSelf()) clone.gameObject().SetActive(true);
-    clone.Play();
-    world().Destroy(clone.gameObject(), lifetime);
+        smoke->PlayCopy(transform().position() + kSmokeOffset, kSmokeSeconds, transform().parent());
 }
 
 void FloatingObject::SetColliderEnabled(bool enabled) {

@@ -66,6 +66,5 @@ private:
     engine::Routine MovingCoro();
     void ObjectTapped();
     void ShowRewardEffects();
-    void PlayEffectClone(const engine::ParticleEffect& effect, glm::vec3 at, float lifetime);
     void SetColliderEnabled(bool enabled);
 };

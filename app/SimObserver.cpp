@@ -31,10 +31,6 @@ constexpr auto kEvenInactive = engine::World::FindInactive::Include;
 
 SimObserver::SimObserver(engine::World& world) : world_(world) {}
 
-SimObserver::~SimObserver() {
-    if (MoneyManager* wallet = wallet_.get()) wallet->onCoinUpdate.Unsubscribe(coinToken_);
-}
-
 void SimObserver::Note(const char* event, std::int64_t coins) { events.push_back({world_.time().time(), event, coins}); }
 
 
@@ -45,10 +41,11 @@ void SimObserver::Rewire() {
     auto shops = world_.FindComponents<CustomerManager>();
     shop_ = shops.empty() ? nullptr : shops.front();
     auto wallets = world_.FindComponents<MoneyManager>();
-    wallet_ = wallets.empty() ? nullptr : wallets.front();
-    if (MoneyManager* wallet = wallet_.get()) {
+    coins_.Reset();
+    if (!wallets.empty()) {
+        MoneyManager* wallet = wallets.front();
         lastBalance_ = wallet->currentCoin;
-        coinToken_ = wallet->onCoinUpdate.Subscribe([this](std::int64_t balance, bool up) {
+        coins_ = wallet->onCoinUpdate.Subscribe([this](std::int64_t balance, bool up) {
             if (up) coinsEarned += balance - lastBalance_;
             lastBalance_ = balance;
         });

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Event.h"
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Subscription.h"
 
 class CustomerManager;
 class FloatingObject;
@@ -39,7 +39,6 @@ public:
     };
 
     explicit SimObserver(engine::World& world);
-    ~SimObserver();
     void AfterFrame();
 
     std::int64_t customersSpawned = 0;
@@ -70,8 +69,7 @@ private:
 
     engine::World& world_;
     engine::Ref<CustomerManager> shop_;
-    engine::Ref<MoneyManager> wallet_;
-    engine::Event<std::int64_t, bool>::Token coinToken_;
+    engine::Subscription coins_;  // to the wallet of the island in play
     std::int64_t lastBalance_ = 0;
     std::vector<engine::Ref<PlayerControl>> workers_;
     struct Menu {

@@ -13,6 +13,7 @@ constexpr glm::vec3 kSpawnPosition{0, 0, 15};
 constexpr float kStripSeconds = 2;
 constexpr float kStripHeight = 4;
 constexpr float kWalkSpeed = 2;
+constexpr int kStripLaps = 2;
 }  // namespace
 
 ENGINE_REFLECT(CreativeControl_V1_1) {
@@ -81,25 +82,18 @@ engine::Routine CreativeControl_V1_1::FloorCoro() {
     WorkerTrigger("Walk");
     co_await StartRoutine(MoveNPC({1, 0, 0}, 2, kWalkSpeed));
     WorkerTrigger("Idle");
-    co_await engine::Seconds{2};
-    WorkerTrigger("Walk");
-    co_await StartRoutine(MoveNPC({0, 0, 1}, 1.5f, kWalkSpeed));
-    WorkerTrigger("Idle");
-    co_await StartRoutine(StripPhase(kStripHeight));
-    WorkerTrigger("Walk");
-    co_await StartRoutine(MoveNPC({0, 0, -1}, 1.5f, kWalkSpeed));
-    co_await StartRoutine(StripPhase(0));
-    WorkerTrigger("Idle");
-    co_await engine::Seconds{2};
-    WorkerTrigger("Walk");
-    WorkerTrigger("Walk");
-    co_await StartRoutine(MoveNPC({0, 0, 1}, 1.5f, kWalkSpeed));
-    WorkerTrigger("Idle");
-    co_await StartRoutine(StripPhase(kStripHeight));
-    WorkerTrigger("Walk");
-    co_await StartRoutine(MoveNPC({0, 0, -1}, 1.5f, kWalkSpeed));
-    co_await StartRoutine(StripPhase(0));
-    WorkerTrigger("Idle");
+    // Each lap: a rest, out to the far end, the strip grows, back over it, and it shrinks again.
+    for (int lap = 0; lap < kStripLaps; ++lap) {
+        co_await engine::Seconds{2};
+        WorkerTrigger("Walk");
+        co_await StartRoutine(MoveNPC({0, 0, 1}, 1.5f, kWalkSpeed));
+        WorkerTrigger("Idle");
+        co_await StartRoutine(StripPhase(kStripHeight));
+        WorkerTrigger("Walk");
+        co_await StartRoutine(MoveNPC({0, 0, -1}, 1.5f, kWalkSpeed));
+        co_await StartRoutine(StripPhase(0));
+        WorkerTrigger("Idle");
+    }
 }
 
 engine::Routine CreativeControl_V1_1::StripPhase(float height) {

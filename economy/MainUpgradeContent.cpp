@@ -62,18 +62,10 @@ MoneyManager& MainUpgradeContent::Wallet() const {
 }
 
 void MainUpgradeContent::OnEnable() {
-    MoneyManager& wallet = Wallet();
-    subscribedWallet_ = &wallet;
-    coinToken_ = wallet.onCoinUpdate.Subscribe(
-        [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
+    Listen(Wallet().onCoinUpdate,
+           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
     CheckIfUpgradeAvailable();
     RefreshLook();
-}
-
-void MainUpgradeContent::OnDisable() {
-    if (subscribedWallet_) subscribedWallet_->onCoinUpdate.Unsubscribe(coinToken_);
-    subscribedWallet_ = nullptr;
-    coinToken_ = {};
 }
 
 bool MainUpgradeContent::CheckIfUpgradeAvailable() {

@@ -73,13 +73,9 @@ public:
 
 private:
     void OnEnable() override;
-    void OnDisable() override;
 
     void UpgradePressed();
     void ExcecueUpgrade();
     void RefreshLook();
     MoneyManager& Wallet() const;
-
-    engine::Ref<MoneyManager> subscribedWallet_;
-    MoneyManager::OnCoinUpdate::Token coinToken_;
 };

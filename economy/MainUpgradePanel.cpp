@@ -57,13 +57,8 @@ void MainUpgradePanel::OnCreate() {
 }
 
 void MainUpgradePanel::OnEnable() {
-    coinToken_ = moneyManager->onCoinUpdate.Subscribe(
-        [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
-}
-
-void MainUpgradePanel::OnDisable() {
-    if (moneyManager) moneyManager->onCoinUpdate.Unsubscribe(coinToken_);
-    coinToken_ = {};
+    Listen(moneyManager->onCoinUpdate,
+           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
 }
 
 void MainUpgradePanel::OnFirstFrame() { SetContent(); }

@@ -66,11 +66,8 @@ private:
     void OnCreate() override;
     void OnEnable() override;
     void OnFirstFrame() override;
-    void OnDisable() override;
 
     void SetContent();
     void SetUpgradeAvailable(bool isAvailable);
     void ShowAllUpgraded();
-
-    MoneyManager::OnCoinUpdate::Token coinToken_;
 };

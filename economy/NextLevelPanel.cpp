@@ -84,31 +84,18 @@ void NextLevelPanel::TutorialCheck() {
     isTutorialCompleted = save_keys::kNextLevelTutorial.Read(world().prefs()) == 1;
     if (isTutorialCompleted) return;
     SetShown(nextLvButton, false);
-    watchedStation_ = productionUpgrade;
-    upgradeToken_ = productionUpgrade->onUpgrade.Subscribe([this](int level) { OnPPUpgrade(level); });
 }
 
-void NextLevelPanel::StopWatchingStation() {
-    if (watchedStation_) watchedStation_->onUpgrade.Unsubscribe(upgradeToken_);
-    watchedStation_ = nullptr;
-    upgradeToken_ = {};
+void NextLevelPanel::OnEnable() {
+    Listen(moneyManager->onCoinUpdate,
+           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
+    if (!isTutorialCompleted) Listen(productionUpgrade->onUpgrade, [this](int level) { OnPPUpgrade(level); });
 }
 
 void NextLevelPanel::OnFirstFrame() {
-    subscribedWallet_ = moneyManager;
-    coinToken_ = moneyManager->onCoinUpdate.Subscribe(
-        [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
     if (upgradePriceText) upgradePriceText->text = DataManager::CoinFormatting(nextLevelCost);
     CheckIfUpgradeAvailable();
 }
-
-void NextLevelPanel::OnDisable() {
-    if (subscribedWallet_) subscribedWallet_->onCoinUpdate.Unsubscribe(coinToken_);
-    subscribedWallet_ = nullptr;
-    coinToken_ = {};
-}
-
-void NextLevelPanel::OnDestroy() { StopWatchingStation(); }
 
 void NextLevelPanel::AllUpgraded() {
     isAllUpgraded = true;
@@ -242,7 +229,7 @@ void NextLevelPanel::LoadNextScene() {
 
 void NextLevelPanel::OnPPUpgrade(int amount) {
     if (amount < kTutorialLevel) return;
-    StopWatchingStation();
+    StopListening(productionUpgrade->onUpgrade);
     SetShown(nextLvButton, true);
     SetShown(mainUpgradeMask, true);
     SetShown(firstArrow, true);

@@ -6,7 +6,6 @@
 #include "economy/MoneyManager.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/object/Behaviour.h"
-#include "engine/object/Event.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/AssetKinds.h"
@@ -82,18 +81,11 @@ public:
 
 private:
     void OnCreate() override;
+    void OnEnable() override;
     void OnFirstFrame() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
     void TutorialCheck();
     void SetUpgradeAvailable();
     void BtnPurchaseNextLevelPressed();
     int NextBuildIndex();
-    void StopWatchingStation();
-
-    engine::Ref<MoneyManager> subscribedWallet_;
-    MoneyManager::OnCoinUpdate::Token coinToken_;
-    engine::Ref<ProductionUpgrade> watchedStation_;
-    engine::Event<int>::Token upgradeToken_;
 };

@@ -112,10 +112,9 @@ void ProductionUpgrade::OnCreate() {
 }
 
 void ProductionUpgrade::OnEnable() {
-    if (subscribedWallet_ || !moneyManager) return;
-    subscribedWallet_ = moneyManager;
-    coinToken_ = moneyManager->onCoinUpdate.Subscribe(
-        [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
+    if (!moneyManager) return;
+    Listen(moneyManager->onCoinUpdate,
+           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
 }
 
 void ProductionUpgrade::OnDisable() {
@@ -124,9 +123,6 @@ void ProductionUpgrade::OnDisable() {
         SetShown(bonusDoubleProfit, false);
         SetShown(bonusNewOutput, false);
     }
-    if (subscribedWallet_) subscribedWallet_->onCoinUpdate.Unsubscribe(coinToken_);
-    subscribedWallet_ = nullptr;
-    coinToken_ = {};
 }
 
 void ProductionUpgrade::OnFirstFrame() {

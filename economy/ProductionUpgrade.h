@@ -157,7 +157,4 @@ private:
 
     void PlayButtonClip(const char* clip);
     static void PlayButtonFeedback();
-
-    engine::Ref<MoneyManager> subscribedWallet_;
-    MoneyManager::OnCoinUpdate::Token coinToken_;
 };

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/EaseAndTurn.h"
 #include "core/Motion.h"
 #include "engine/world/World.h"
 #include "island/CustomerManager.h"
@@ -82,27 +83,12 @@ bool CustomerControl::IsFinishWalk() const {
 
 void CustomerControl::Waiting() {
     StartRoutine(BadEmojiCoro());
-    parking_ = StartRoutine(ParkingCoro());
+    if (navMeshAgent) navMeshAgent->updateRotation = false;
+    const glm::quat facing = WaitPoint::FacingOf(customerPoint ? customerPoint->customerWaitPoint.get() : nullptr);
+    parking_ = StartRoutine(motion::EaseAndTurn(this, WaitPosition(), facing, kParkingSeconds));
     customerStatus = CustomerStatus::Waiting;
     if (customerManager) customerManager->AddToTakeOrder(this);
     if (animator) animator->SetTrigger("Idle");
-}
-
-engine::Routine CustomerControl::ParkingCoro() {
-    if (navMeshAgent) navMeshAgent->updateRotation = false;
-    engine::Transform& self = transform();
-    const glm::quat r0 = self.rotation();
-    const glm::vec3 p0 = self.position();
-    const glm::vec3 w = WaitPosition();
-    const glm::quat r1 = WaitPoint::FacingOf(customerPoint ? customerPoint->customerWaitPoint.get() : nullptr);
-    for (float e = 0; e < kParkingSeconds; e += world().time().deltaTime()) {
-        const float s = motion::SmoothProgress(e, kParkingSeconds);
-        self.SetRotation(motion::SlerpRotation(r0, r1, s));
-        self.SetPosition(motion::SlerpPosition(p0, w, s));
-        co_await engine::NextFrame{};
-    }
-    self.SetRotation(r1);
-    self.SetPosition(w);
 }
 
 void CustomerControl::OrderTaked() { customerStatus = CustomerStatus::OrderTaken; }

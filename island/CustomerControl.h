@@ -67,7 +67,6 @@ public:
                                                float targetY, engine::Ref<ProductionPoint> productionPoint);
     void ProductReceived();
     void OrderCompleted();
-    engine::Routine ParkingCoro();
     bool IsFinishWalk() const;
 
     void ShowGoodEmoji();

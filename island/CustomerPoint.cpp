@@ -99,11 +99,7 @@ void CustomerPoint::PayForOneUnit() {
 
 void CustomerPoint::PlayCoinBurst() {
     if (!coinEffectObj) return;
-    engine::ParticleEffect& burst = world().Instantiate(*coinEffectObj, transform().parent());
-    burst.transform().SetPosition(coinEffectObj->transform().position());
-    if (!burst.gameObject().activeSelf()) burst.gameObject().SetActive(true);
-    burst.Play();
-    world().Destroy(burst.gameObject(), kCoinBurstSeconds);
+    coinEffectObj->PlayCopy(coinEffectObj->transform().position(), kCoinBurstSeconds, transform().parent());
 }
 
 void CustomerPoint::PlaySound(bool money) {

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/EaseAndTurn.h"
 #include "core/Motion.h"
 #include "engine/world/World.h"
 #include "island/CustomerControl.h"
@@ -65,7 +66,11 @@ engine::Routine PlayerControl::PlayerWorkingCoro() {
 }
 
 engine::Routine PlayerControl::ArriveCoro() {
-    if (currentWaitPoint) co_await StartRoutine(RotateCoro(currentWaitPoint->transform().position(), rotationTime));
+    if (currentWaitPoint) {
+        navMeshAgent->SetEnabled(false);
+        const glm::vec3 spot = currentWaitPoint->transform().position();
+        co_await StartRoutine(motion::EaseAndTurn(this, spot, GetTargetRotation(currentWaitPoint), rotationTime));
+    }
     if (!CustomerStillOwed()) {
         AbandonTask();
         co_return;
@@ -259,22 +264,6 @@ engine::Routine PlayerControl::BezierMoveCorotine(float _duration, engine::Ref<e
     moveObj->transform().SetPosition(endPos);
     if (currentGetProductPoint) currentGetProductPoint->isUsed = false;
     DelieverProduct();
-}
-
-engine::Routine PlayerControl::RotateCoro(glm::vec3 targetPos, float _duration) {
-    navMeshAgent->SetEnabled(false);
-    engine::Transform& body = transform();
-    const glm::quat startRotation = body.rotation();
-    const glm::quat endRotation = GetTargetRotation(currentWaitPoint);
-    const glm::vec3 startPosition = body.position();
-    for (float elapsed = 0; elapsed < _duration; elapsed += world().time().deltaTime()) {
-        const float s = motion::SmoothProgress(elapsed, _duration);
-        body.SetRotation(motion::SlerpRotation(startRotation, endRotation, s));
-        body.SetPosition(motion::SlerpPosition(startPosition, targetPos, s));
-        co_await engine::NextFrame{};
-    }
-    body.SetRotation(endRotation);
-    body.SetPosition(targetPos);
 }
 
 glm::quat PlayerControl::GetTargetRotation(engine::Ref<WaitPoint> waitPoint) const {

@@ -89,7 +89,6 @@ public:
     void DelieverProduct();
     engine::Routine BezierMoveCorotine(float _duration, engine::Ref<engine::GameObject> moveObj, float targetY,
                                        glm::vec3 endPos);
-    engine::Routine RotateCoro(glm::vec3 targetPos, float _duration);
     glm::quat GetTargetRotation(engine::Ref<WaitPoint> waitPoint) const;
     bool IsFinishWalk() const;
     void SetSpeed();

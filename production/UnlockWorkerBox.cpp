@@ -1,11 +1,10 @@
 // The crate of one worker, whose tap hires the worker, its status saved.
 #include "production/UnlockWorkerBox.h"
 
-#include <glm/vec3.hpp>
-
 #include "controls/SoundManager.h"
 #include "engine/physics/TapTest.h"
 #include "engine/world/World.h"
+#include "production/CrateSmoke.h"
 #include "state/SaveKeys.h"
 
 ENGINE_REFLECT(UnlockWorkerBox) {
@@ -18,8 +17,6 @@ ENGINE_REFLECT(UnlockWorkerBox) {
 }
 
 namespace {
-constexpr float kSmokeSeconds = 5;
-const glm::vec3 kSmokeOffset{0, 1, 0};
 constexpr int kHired = static_cast<int>(GPPStatus::Ready);
 }  // namespace
 
@@ -63,13 +60,7 @@ void UnlockWorkerBox::EachFrame() {
 }
 
 void UnlockWorkerBox::BoxTapped() {
-    if (smokeEffect) {
-        engine::ParticleEffect& smoke = world().Instantiate(*smokeEffect);
-        smoke.transform().SetPosition(transform().position() + kSmokeOffset);
-        smoke.gameObject().SetActive(true);
-        smoke.Play();
-        world().Destroy(smoke.gameObject(), kSmokeSeconds);
-    }
+    PuffCrateSmoke(*this, smokeEffect);
     save_keys::kCrateStatus.For(keystring).Write(world().prefs(), kHired);
     if (Worker) Worker->SetActive(true);
     gameObject().SetActive(false);

@@ -29,6 +29,13 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return world().scheduler().Start(*this, std::move(routine));
 }
 
+bool Behaviour::CanListen() const {
+    if (isActiveAndEnabled()) return true;
+    world().log().Warning("Listen on " + classInfo().name + " at " + gameObject().path() +
+                          ": the behaviour is inactive or disabled; nothing is subscribed");
+    return false;
+}
+
 void Behaviour::StopRoutine(RoutineHandle routine) { world().scheduler().Stop(routine); }
 void Behaviour::StopAllRoutines() { world().scheduler().StopAll(*this); }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/Event.h"
+#include "engine/object/Subscription.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -17,8 +19,8 @@ namespace engine {
 // OnCreate runs once, the first time the object is active in the hierarchy (whatever the enabled
 // flag); OnEnable follows at once when the behaviour is enabled. OnFirstFrame runs once, at the
 // start of the frame after the behaviour was first enabled, before its first EachFrame.
-// Disabling or deactivating calls OnDisable and stops every routine of the behaviour.
-// Delayed calls survive disabling and end with the behaviour.
+// Disabling or deactivating calls OnDisable, then stops every routine of the behaviour and drops
+// every event it listens to. Delayed calls survive disabling and end with the behaviour.
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -31,6 +33,20 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle routine);
     void StopAllRoutines();
+
+    // Event handlers that end with the enabled span, like routines: subscribe in OnEnable, and
+    // the disable, deactivation or destroy that follows drops the subscription, so enabling again
+    // subscribes once more, never twice. Like StartRoutine, an inactive or disabled behaviour
+    // cannot listen (warned; nothing subscribes). StopListening drops this behaviour's handlers
+    // on one event earlier.
+    template <class... Args, class Handler>
+    void Listen(Event<Args...>& event, Handler&& handler) {
+        if (CanListen()) listens_.push_back(event.Subscribe(std::forward<Handler>(handler)));
+    }
+    template <class... Args>
+    void StopListening(const Event<Args...>& event) {
+        std::erase_if(listens_, [&event](const Subscription& s) { return event.Holds(s); });
+    }
 
     // Delayed calls of a method named in the class's reflection, on scaled time.
     void Invoke(std::string_view method, float seconds);
@@ -52,6 +68,8 @@ private:
     friend class Lifecycle;
     friend class Scheduler;
 
+    bool CanListen() const;
+
     bool enabled_ = true;
     bool created_ = false;         // OnCreate has run
     bool enableCalled_ = false;    // OnEnable ran and OnDisable has not since
@@ -60,6 +78,7 @@ private:
     bool destroyed_ = false;       // OnDestroy has run; the object is about to be freed
     std::uint64_t sequence_ = 0;   // creation order: scene order for a loaded scene
     std::vector<RoutineHandle> routines_;
+    std::vector<Subscription> listens_;
 };
 
 }  // namespace engine

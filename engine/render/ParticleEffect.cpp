@@ -36,6 +36,15 @@ namespace {
 bool Reached(float elapsed, float limit) { return elapsed >= limit - 1e-5f * std::max(1.0f, std::abs(limit)); }
 }  // namespace
 
+ParticleEffect& ParticleEffect::PlayCopy(glm::vec3 position, float lifetime, Transform* parent) const {
+    ParticleEffect& copy = world().Instantiate(*this, parent);
+    copy.transform().SetPosition(position);
+    copy.gameObject().SetActive(true);
+    if (!copy.playOnAwake) copy.Play();  // else waking it played it: one burst, not two
+    world().Destroy(copy.gameObject(), lifetime);
+    return copy;
+}
+
 void ParticleEffect::Play() {
     // The effect's own sequence, never the game's: a coin burst must not shift the draws of the
     // game's rules. Seeded by the object's creation order and the play count, so runs repeat and

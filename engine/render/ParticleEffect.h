@@ -35,6 +35,9 @@ struct Particle {
 // alone, runs repeat, and clones of one template play apart from each other. isPlaying holds while emitting or while any particle lives;
 // Stop ends the emission and lets the live particles finish; Clear removes them. With playOnAwake
 // the effect plays each time it is enabled; disabling it stops and clears it.
+// PlayCopy is the one-off puff or burst: a clone of this effect (the template), placed, activated,
+// played once (on awake or by Play), and destroyed after `lifetime` scaled seconds; the template
+// itself is left as it is.
 class ParticleEffect : public Behaviour {
     ENGINE_CLASS(ParticleEffect);
 
@@ -53,6 +56,7 @@ public:
     std::int32_t maxParticles = 1000;
 
     void Play();
+    ParticleEffect& PlayCopy(glm::vec3 position, float lifetime, Transform* parent = nullptr) const;
     void Stop() { emitting_ = false; }
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return emitting_ || !particles_.empty(); }

@@ -92,6 +92,7 @@ void Lifecycle::Disable(Behaviour& b) {
     b.enableCalled_ = false;
     world_.CallGuarded(b, "OnDisable", [&] { b.OnDisable(); });
     world_.scheduler().StopAll(b);
+    b.listens_.clear();
 }
 
 void Lifecycle::RefreshActive(GameObject& object) {

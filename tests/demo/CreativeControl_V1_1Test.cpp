@@ -116,7 +116,7 @@ TEST(CreativeControl_V1_1Test, KeyFourWalksTheWorkerItsPathWhileTheSpeedStripGro
     }
     demo.world.Advance(1.0);
     EXPECT_TRUE(at(turn));
-    EXPECT_EQ(walker.triggerCount("Walk"), 6);
+    EXPECT_EQ(walker.triggerCount("Walk"), 5);  // one to set off, then two a lap
     EXPECT_EQ(walker.triggerCount("Idle"), 5);
     EXPECT_EQ(walker.currentState(), "Idle");
 }

@@ -25,9 +25,9 @@ void ExpectNear(glm::vec2 actual, glm::vec2 expected) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
 }
 
-std::vector<CoinEvent>& Record(MoneyManager& wallet, std::vector<CoinEvent>& events) {
-    wallet.onCoinUpdate.Subscribe([&events](std::int64_t amount, bool isAdding) { events.emplace_back(amount, isAdding); });
-    return events;
+engine::Subscription Record(MoneyManager& wallet, std::vector<CoinEvent>& events) {
+    return wallet.onCoinUpdate.Subscribe(
+        [&events](std::int64_t amount, bool isAdding) { events.emplace_back(amount, isAdding); });
 }
 
 TEST(MoneyManagerTest, OnCreateShowsTheSavedBalanceAndGems) {
@@ -68,7 +68,7 @@ TEST(MoneyManagerTest, EachCoinChangeShowsSavesAndReportsTheBalanceAfterIt) {
         if (c.saved) saved.emplace("currentCoin", std::string(c.saved));
         WalletScene scene(std::move(saved));
         std::vector<CoinEvent> events;
-        Record(*scene.wallet, events);
+        const engine::Subscription recording = Record(*scene.wallet, events);
 
         c.change(*scene.wallet);
 
@@ -136,7 +136,7 @@ TEST(MoneyManagerTest, GemFlightsLandOneGemEachWhileTheGameIsPaused) {
 TEST(MoneyManagerTest, ACoinFlightStartsAtTheWorldPointsScreenSpotAndWaitsForTimeToRun) {
     WalletScene scene({{"currentCoin", std::string("100")}});
     std::vector<CoinEvent> events;
-    Record(*scene.wallet, events);
+    const engine::Subscription recording = Record(*scene.wallet, events);
     scene.world.time().SetTimeScale(0);
     scene.Frame();
     engine::Transform& hud = scene.canvas->transform();

@@ -71,6 +71,13 @@ TEST(NextLevelPanelTest, ThePurchaseOpensOnlyOnceTheIslandIsCompleteAndThePriceI
     run.wallet().ReduceCoin(1);
     EXPECT_FALSE(panel.isUpgradeAvailable);
     EXPECT_FALSE(run.object("/HUD/NextLvButton/Arrow").activeSelf());
+
+    const std::size_t listeners = run.wallet().onCoinUpdate.subscriberCount();
+    panel.SetEnabled(false);
+    panel.SetEnabled(true);
+    EXPECT_EQ(run.wallet().onCoinUpdate.subscriberCount(), listeners) << "enabled again, it listens once";
+    run.wallet().AddCoin(1);
+    EXPECT_TRUE(panel.isUpgradeAvailable) << "a panel enabled again hears the wallet again";
 }
 
 TEST(NextLevelPanelTest, BuyingEmptiesTheBalancePaysGemsAndLoadsTheNextIsland) {

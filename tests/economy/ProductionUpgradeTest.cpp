@@ -209,7 +209,7 @@ TEST_F(ProductionUpgradeTest, HoldingTheButtonBuysLevelAfterLevelWhileCoinsLast)
     StartBought(1, 10 + 25 + 40);
     std::vector<double> boughtAt;
     std::vector<int> levels;
-    upgrade().onUpgrade.Subscribe([&](int level) {
+    const engine::Subscription recording = upgrade().onUpgrade.Subscribe([&](int level) {
         levels.push_back(level);
         boughtAt.push_back(world.time().time());
     });

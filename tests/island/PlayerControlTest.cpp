@@ -101,7 +101,7 @@ TEST_F(PlayerControlTest, ThreeWorkersServeAThreeUnitOrderInParallelEachUnitPaid
     world.random().Queue(0.95);  // the first customer orders three units
     std::vector<std::int64_t> payments;
     std::int64_t balance = wallet->currentCoin;
-    wallet->onCoinUpdate.Subscribe([&](std::int64_t after, bool) {
+    const engine::Subscription recording = wallet->onCoinUpdate.Subscribe([&](std::int64_t after, bool) {
         payments.push_back(after - balance);
         balance = after;
         station->productPrice = 25;  // a price rise after the first unit reaches only the later ones

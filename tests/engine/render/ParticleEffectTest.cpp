@@ -89,6 +89,28 @@ TEST_F(ParticleEffectTest, ClonesPlayApartFromTheTemplateAndEachOther) {
     EXPECT_FALSE(effect.isPlaying());
 }
 
+TEST_F(ParticleEffectTest, APlayedCopyBurstsOnceWhereItIsPutAndGoesAfterItsLifetime) {
+    Author(effect);
+    engine::GameObject& holder = world.CreateObject("Holder");
+    for (const bool onAwake : {false, true}) {
+        SCOPED_TRACE(onAwake ? "plays on awake" : "played by the call");
+        effect.playOnAwake = onAwake;
+        const engine::Ref<engine::ParticleEffect> copy(&effect.PlayCopy({4, 0, 1}, 0.3f, &holder.transform()));
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->transform().parent(), &holder.transform());
+        EXPECT_EQ(copy->transform().position(), glm::vec3(4, 0, 1));
+        ASSERT_EQ(copy->particles().size(), 6u);
+        for (const engine::Particle& p : copy->particles()) EXPECT_EQ(p.position, glm::vec3(4, 0, 1));
+        EXPECT_FALSE(templateObject.activeSelf()) << "the template stays as authored";
+        EXPECT_FALSE(effect.isPlaying());
+
+        world.AdvanceFrames(14);  // 0.28 s
+        EXPECT_TRUE(copy);
+        world.AdvanceFrames(2);
+        EXPECT_FALSE(copy);
+    }
+}
+
 TEST_F(ParticleEffectTest, TheSameSeedRepeatsTheSameParticles) {
     Author(effect);
     templateObject.SetActive(true);
