@@ -18,6 +18,7 @@
 #include "app/SaveCommands.h"
 #include "app/SaveExport.h"
 #include "app/SimRun.h"
+#include "app/Sweep.h"
 #include "app/WindowRun.h"
 #include "engine/prefs/SaveLocation.h"
 #include "engine/scene/SceneLoader.h"
@@ -168,6 +169,35 @@ Command AddSim(CLI::App& app) {
             }};
 }
 
+Command AddSweep(CLI::App& app) {
+    auto o = std::make_shared<SweepOptions>();
+    o->assetDir = ISLAND_ASSET_DIR;
+    auto seeds = std::make_shared<std::string>();
+    CLI::App* sweep = app.add_subcommand("sweep", "Play an island with the greedy bot on many seeds and report the spread");
+    sweep->add_option("--scene", o->scene, "The island to play")->required();
+    sweep->add_option("--seeds", *seeds, "The seeds, A-B (e.g. 1-200): one simulator run each")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string error;
+                return ParseSeedRange(text, error) ? std::string() : error;
+            },
+            "A-B"));
+    sweep->add_option("--jobs", o->jobs, "Runs at a time (default: one a core)")->check(WholeIn("runs", 1, 1024));
+    sweep->add_option("--until-islands", o->untilIslands, "Each run stops after this many next islands are bought (default 1)")
+        ->check(WholeIn("islands", 0, 1000));
+    sweep->add_option("--hours", o->hours, "The most game time one run plays, in hours (default 3)")
+        ->check(DecimalIn("hours", 0, kDayMinutes / 60, true));
+    sweep->add_option("--assets", o->assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+    sweep->add_flag("--json", o->json, "Print the report as JSON");
+    return {sweep, [o, seeds] {
+                std::string error;
+                o->seeds = *ParseSeedRange(*seeds, error);
+                o->island = std::filesystem::read_symlink("/proc/self/exe");
+                return RunSweep(*o);
+            }};
+}
+
 Command AddSave(CLI::App& app) {
     struct Options {
         std::string saveDir, file;
@@ -243,7 +273,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Island Shop: an idle island-management game"};
     app.set_version_flag("--version", std::string("island ") + ISLAND_VERSION);
     app.require_subcommand(1);
-    const std::vector<Command> commands{AddPlay(app), AddSim(app), AddSave(app), AddCheck(app), AddRecord(app)};
+    const std::vector<Command> commands{AddPlay(app), AddSim(app), AddSweep(app), AddSave(app), AddCheck(app), AddRecord(app)};
     CheckOptionValues(app);
     try {
         app.parse(argc, argv);
