@@ -141,6 +141,7 @@ Subcommand AddPlay(CLI::App& app, CommandSettings& settings) {
 
 Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
     auto hours = std::make_shared<double>(0);
+    auto script = std::make_shared<std::string>();
     SimOptions& sim = settings.sim;
     CLI::App* simulate = app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
     AddCommonOptions(*simulate, settings.common,
@@ -156,17 +157,21 @@ Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
     simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")
         ->check(WholeIn("frames per second", 1, 1000));
     simulate->add_flag("--json", sim.json, "Print the report as JSON");
-    simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
-        ->check(CLI::IsMember({"idle", "greedy"}));
+    CLI::Option* policy = simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
+                              ->check(CLI::IsMember({"idle", "greedy"}));
+    simulate->add_option("--script", *script, "Play the input from this script (an advert's, say) instead of a bot")
+        ->check(CLI::ExistingFile)
+        ->excludes(policy);
     CLI::Option* untilIslands =
         simulate->add_option("--until-islands", sim.untilIslands,
                              "Stop after this many next islands are bought (alone: for at most a day of game time)")
             ->check(WholeIn("islands", 0, 1000));
 
-    auto finish = [hours, minutes, inHours, untilIslands, &settings](std::ostream& err) {
+    auto finish = [hours, script, minutes, inHours, untilIslands, &settings](std::ostream& err) {
         SimOptions& sim = settings.sim;
         sim.assetDir = settings.common.assetDir;
         sim.saveDir = PathOrNone(settings.common.saveDir);
+        sim.script = PathOrNone(*script);
         sim.scene = settings.common.scene;
         sim.seed = settings.common.seed;
         if (*hours > 0) sim.minutes = *hours * 60;

@@ -6,52 +6,53 @@
 #include <optional>
 #include <variant>
 #include <cstdio>
-#include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonEvents.h"
+#include "engine/scene/JsonValue.h"
 
 namespace {
 
-using nlohmann::json;
+using engine::JsonValue;
 constexpr std::string_view kFormat = "island-save";
 constexpr int kVersion = 1;
 // Far deeper than any export; a file nested past it is not one of ours.
 constexpr std::size_t kMaxDepth = 16;
 
-void CheckHeader(const json& document, std::vector<std::string>& errors) {
-    const auto format = document.find("format");
-    if (format == document.end() || !format->is_string() || format->get<std::string>() != kFormat) {
+void CheckHeader(const JsonValue& document, std::vector<std::string>& errors) {
+    const JsonValue* format = document.Find("format");
+    if (!format || !format->isString() || format->string() != kFormat) {
         errors.push_back("\"format\" must be \"island-save\"");
     }
-    const auto version = document.find("version");
-    if (version == document.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+    const JsonValue* version = document.Find("version");
+    if (!version || version->kind() != JsonValue::Kind::Int || version->integer() != kVersion) {
         errors.push_back("\"version\" must be 1");
     }
-    for (const auto& [name, unused] : document.items()) {
-        if (name != "format" && name != "version" && name != "keys") {
-            errors.push_back("unknown top-level field \"" + name + "\"");
+    for (const JsonValue::Member& member : document.members()) {
+        if (member.key != "format" && member.key != "version" && member.key != "keys") {
+            errors.push_back("unknown top-level field \"" + member.key + "\"");
         }
     }
 }
 
-std::optional<engine::PrefsStore::Value> IntValue(const json& value, std::string& why) {
-    if (!value.is_number_integer()) {
+std::optional<engine::PrefsStore::Value> IntValue(const JsonValue& value, std::string& why) {
+    if (value.kind() != JsonValue::Kind::Int && value.kind() != JsonValue::Kind::Unsigned) {
         why = "an int value must be a whole number";
         return std::nullopt;
     }
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
-                                   : (value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                                      value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())) {
+    if (value.kind() == JsonValue::Kind::Unsigned || value.integer() < std::numeric_limits<std::int32_t>::min() ||
+        value.integer() > std::numeric_limits<std::int32_t>::max()) {
         why = "an int value must fit in 32 bits";
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(value.get<std::int64_t>());
+    return static_cast<std::int32_t>(value.integer());
 }
 
-std::optional<engine::PrefsStore::Value> FloatValue(const json& value, std::string& why) {
-    if (!value.is_number()) {
+std::optional<engine::PrefsStore::Value> FloatValue(const JsonValue& value, std::string& why) {
+    if (!value.isNumber()) {
         why = "a float value must be a number";
         return std::nullopt;
     }
-    const double number = value.get<double>();
+    const double number = value.number();
     if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
         why = "a float value must be finite and within float range";
         return std::nullopt;
@@ -59,12 +60,12 @@ std::optional<engine::PrefsStore::Value> FloatValue(const json& value, std::stri
     return static_cast<float>(number);
 }
 
-std::optional<engine::PrefsStore::Value> StringValue(json& value, std::string& why) {
-    if (!value.is_string()) {
+std::optional<engine::PrefsStore::Value> StringValue(JsonValue& value, std::string& why) {
+    if (!value.isString()) {
         why = "a string value must be a JSON string";
         return std::nullopt;
     }
-    auto& text = value.get_ref<std::string&>();
+    std::string& text = value.string();
     if (text.size() > kMaxSaveValueBytes) {
         why = "the string value is " + std::to_string(text.size()) + " bytes long, over the " +
               std::to_string(kMaxSaveValueBytes) + " a saved value may hold";
@@ -77,24 +78,24 @@ std::optional<engine::PrefsStore::Value> StringValue(json& value, std::string& w
     return std::move(text);
 }
 
-std::optional<engine::PrefsStore::Value> EntryValue(json& entry, std::string& why) {
-    if (!entry.is_object()) {
+std::optional<engine::PrefsStore::Value> EntryValue(JsonValue& entry, std::string& why) {
+    if (!entry.isObject()) {
         why = "must be an object with \"type\" and \"value\"";
         return std::nullopt;
     }
-    for (const auto& [name, unused] : entry.items()) {
-        if (name != "type" && name != "value") {
-            why = "unknown field \"" + name + "\"";
+    for (const JsonValue::Member& member : entry.members()) {
+        if (member.key != "type" && member.key != "value") {
+            why = "unknown field \"" + member.key + "\"";
             return std::nullopt;
         }
     }
-    const auto type = entry.find("type");
-    const auto value = entry.find("value");
-    if (type == entry.end() || !type->is_string() || value == entry.end()) {
+    const JsonValue* type = entry.Find("type");
+    JsonValue* value = entry.Find("value");
+    if (!type || !type->isString() || !value) {
         why = "needs a \"type\" string and a \"value\"";
         return std::nullopt;
     }
-    const auto& typeName = type->get_ref<const std::string&>();
+    const std::string& typeName = type->string();
     if (typeName == "int") return IntValue(*value, why);
     if (typeName == "float") return FloatValue(*value, why);
     if (typeName == "string") return StringValue(*value, why);
@@ -135,40 +136,34 @@ std::string CodeName(std::uint32_t code) {
 // Builds the document from the parser's events, except that each entry of "keys" is turned into a
 // value as soon as it is complete and never kept in the document: the document holds the header
 // only, and the parse costs one map insertion per key.
-class ExportReader final : public json::json_sax_t {
+class ExportReader final : public engine::JsonEvents {
 public:
     explicit ExportReader(SaveExportParse& result) : result_(result) {}
 
-    bool null() override { return Add(json(nullptr)); }
-    bool boolean(bool value) override { return Add(json(value)); }
-    bool number_integer(number_integer_t value) override { return Add(json(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return Add(json(value)); }
-    bool number_float(number_float_t value, const string_t&) override { return Add(json(value)); }
-    bool string(string_t& value) override { return Add(json(std::move(value))); }
-    bool binary(binary_t& value) override { return Add(json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& name) override {
-        if (open_.back().value.contains(name))
+    bool Null() override { return Add(JsonValue()); }
+    bool Bool(bool value) override { return Add(JsonValue(value)); }
+    bool Int(std::int64_t value) override { return Add(JsonValue(value)); }
+    bool Unsigned(std::uint64_t value) override { return Add(JsonValue(value)); }
+    bool Float(double value) override { return Add(JsonValue(value)); }
+    bool String(std::string& value) override { return Add(JsonValue(std::move(value))); }
+    bool StartObject() override { return Open(JsonValue::Object()); }
+    bool StartArray() override { return Open(JsonValue::Array()); }
+    bool EndObject() override { return Close(); }
+    bool EndArray() override { return Close(); }
+    bool Key(std::string& name) override {
+        if (open_.back().value.Find(name))
             result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
         key_ = std::move(name);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        broken_ = true;
-        return false;
-    }
 
-    bool broken() const { return broken_; }
     bool notAnObject() const { return notAnObject_; }
     bool tooDeep() const { return tooDeep_; }
-    json& document() { return document_; }
+    const JsonValue& document() const { return document_; }
 
 private:
     struct Frame {
-        json value;
+        JsonValue value;
         std::string key;  // the name it goes under in the object that holds it
     };
 
@@ -179,10 +174,10 @@ private:
     }
 
     // The object "keys" of the document is open and a value directly inside it is arriving.
-    bool InKeys() const { return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.is_object(); }
+    bool InKeys() const { return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.isObject(); }
 
-    bool Open(json value) {
-        if (open_.empty() && !value.is_object()) return NotAnObject();
+    bool Open(JsonValue value) {
+        if (open_.empty() && !value.isObject()) return NotAnObject();
         if (open_.size() >= kMaxDepth) {
             tooDeep_ = true;
             return false;
@@ -198,21 +193,21 @@ private:
         return Add(std::move(closed.value));
     }
 
-    bool Add(json value) {
+    bool Add(JsonValue value) {
         if (open_.empty()) {
-            if (!value.is_object()) return NotAnObject();
+            if (!value.isObject()) return NotAnObject();
             document_ = std::move(value);
         } else if (InKeys()) {
             ReadEntry(key_, std::move(value));
-        } else if (open_.back().value.is_object()) {
-            open_.back().value[key_] = std::move(value);
+        } else if (open_.back().value.isObject()) {
+            open_.back().value.Set(key_, std::move(value));
         } else {
-            open_.back().value.push_back(std::move(value));
+            open_.back().value.Push(std::move(value));
         }
         return true;
     }
 
-    void ReadEntry(const std::string& key, json entry) {
+    void ReadEntry(const std::string& key, JsonValue entry) {
         std::string why;
         if (key.empty()) {
             result_.errors.push_back("a key has an empty name");
@@ -229,8 +224,7 @@ private:
     SaveExportParse& result_;
     std::vector<Frame> open_;
     std::string key_;
-    json document_;
-    bool broken_ = false;
+    JsonValue document_;
     bool notAnObject_ = false;
     bool tooDeep_ = false;
 };
@@ -241,8 +235,9 @@ SaveExportParse ParseSaveExport(std::string_view text) {
     SaveExportParse result;
     try {
         ExportReader reader(result);
-        json::sax_parse(text.begin(), text.end(), &reader);
-        if (reader.broken()) {
+        std::string syntaxError;
+        engine::ReadJsonEvents(text, reader, syntaxError);
+        if (!syntaxError.empty()) {
             result.errors = {"not a JSON document (broken syntax or text that is not UTF-8)"};
         } else if (reader.tooDeep()) {
             result.errors.push_back("nested deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -250,8 +245,8 @@ SaveExportParse ParseSaveExport(std::string_view text) {
             result.errors.push_back("the document must be a JSON object");
         } else {
             CheckHeader(reader.document(), result.errors);
-            const auto keys = reader.document().find("keys");
-            if (keys == reader.document().end() || !keys->is_object()) result.errors.push_back("\"keys\" must be an object");
+            const JsonValue* keys = reader.document().Find("keys");
+            if (!keys || !keys->isObject()) result.errors.push_back("\"keys\" must be an object");
         }
     } catch (const std::exception& e) {
         result.errors.push_back(std::string("unreadable: ") + e.what());
@@ -264,13 +259,12 @@ std::string FormatSaveExport(const engine::PrefsStore::Values& values) {
     std::string text = "{\"format\":\"island-save\",\"version\":1,\"keys\":{";
     bool first = true;
     for (const auto& [key, value] : values) {
-        json entry = json::object();
-        if (const auto* i = std::get_if<std::int32_t>(&value)) entry = {{"type", "int"}, {"value", *i}};
-        if (const auto* f = std::get_if<float>(&value)) entry = {{"type", "float"}, {"value", static_cast<double>(*f)}};
-        if (const auto* s = std::get_if<std::string>(&value)) entry = {{"type", "string"}, {"value", *s}};
+        JsonValue entry = JsonValue::Object();
+        if (const auto* i = std::get_if<std::int32_t>(&value)) entry.Set("type", "int").Set("value", *i);
+        if (const auto* f = std::get_if<float>(&value)) entry.Set("type", "float").Set("value", static_cast<double>(*f));
+        if (const auto* s = std::get_if<std::string>(&value)) entry.Set("type", "string").Set("value", *s);
         text += first ? "\n  " : ",\n  ";
-        text += json(key).dump(-1, ' ', false, json::error_handler_t::replace) + ": " +
-                entry.dump(-1, ' ', false, json::error_handler_t::replace);
+        text += JsonValue(key).Dump() + ": " + entry.Dump();
         first = false;
     }
     text += first ? "}}\n" : "\n}}\n";

@@ -14,9 +14,8 @@
 #include <thread>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
-
 #include "app/ChildProcess.h"
+#include "engine/scene/JsonValue.h"
 
 namespace {
 
@@ -88,30 +87,74 @@ const struct {
 
 }  // namespace
 
-std::optional<SweepRun> ReadSimReport(std::string_view report, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(report, nullptr, false);
-    try {
-        if (json.is_discarded()) throw std::runtime_error("not JSON");
-        SweepRun run;
-        run.seed = json.at("seed").get<std::uint64_t>();
-        run.gameSeconds = json.at("game_seconds").get<double>();
-        run.coinsEarned = json.at("coins_earned").get<std::int64_t>();
-        run.faults = json.at("faults").get<std::int64_t>();
-        run.violations = json.at("invariant_violations").at("total").get<std::int64_t>();
-        run.coinsByMinute = json.at("coins_earned_by_minute").get<std::vector<std::int64_t>>();
-        std::map<std::string_view, int> seen;
-        for (const nlohmann::json& event : json.at("events")) {
-            const std::string name = event.at("event").get<std::string>();
-            for (const auto& m : kMilestones) {
-                if (name != m.event) continue;
-                const int count = ++seen[m.event];
-                if (m.numbered || count == 1)
-                    run.milestones.emplace_back(m.numbered ? m.milestone + std::to_string(count) : m.milestone,
-                                                event.at("t").get<double>());
-            }
+namespace {
+
+// What a report must hold, or the reason it cannot be read.
+struct Unreadable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const engine::JsonValue& Member(const engine::JsonValue& object, std::string_view key) {
+    const engine::JsonValue* member = object.isObject() ? object.Find(key) : nullptr;
+    if (!member) throw Unreadable("no \"" + std::string(key) + "\"");
+    return *member;
+}
+
+double Number(const engine::JsonValue& object, std::string_view key) {
+    const engine::JsonValue& value = Member(object, key);
+    if (!value.isNumber()) throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not a number");
+    return value.number();
+}
+
+std::int64_t Whole(const engine::JsonValue& object, std::string_view key) {
+    const engine::JsonValue& value = Member(object, key);
+    if (value.kind() != engine::JsonValue::Kind::Int)
+        throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not a whole number");
+    return value.integer();
+}
+
+const std::vector<engine::JsonValue>& Items(const engine::JsonValue& object, std::string_view key) {
+    const engine::JsonValue& value = Member(object, key);
+    if (!value.isArray()) throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not an array");
+    return value.items();
+}
+
+SweepRun ReadRun(const engine::JsonValue& report) {
+    SweepRun run;
+    const engine::JsonValue& seed = Member(report, "seed");
+    run.seed = seed.kind() == engine::JsonValue::Kind::Unsigned ? seed.unsignedInteger()
+                                                                  : static_cast<std::uint64_t>(Whole(report, "seed"));
+    run.gameSeconds = Number(report, "game_seconds");
+    run.coinsEarned = Whole(report, "coins_earned");
+    run.faults = Whole(report, "faults");
+    run.violations = Whole(Member(report, "invariant_violations"), "total");
+    for (const engine::JsonValue& coins : Items(report, "coins_earned_by_minute")) {
+        if (coins.kind() != engine::JsonValue::Kind::Int) throw Unreadable("\"coins_earned_by_minute\" holds " + coins.Describe());
+        run.coinsByMinute.push_back(coins.integer());
+    }
+    std::map<std::string_view, int> seen;
+    for (const engine::JsonValue& event : Items(report, "events")) {
+        const engine::JsonValue& name = Member(event, "event");
+        for (const auto& m : kMilestones) {
+            if (name.string() != m.event) continue;
+            const int count = ++seen[m.event];
+            if (m.numbered || count == 1)
+                run.milestones.emplace_back(m.numbered ? m.milestone + std::to_string(count) : m.milestone,
+                                            Number(event, "t"));
         }
-        return run;
-    } catch (const std::exception& e) {
+    }
+    return run;
+}
+
+}  // namespace
+
+std::optional<SweepRun> ReadSimReport(std::string_view report, std::string& error) {
+    std::vector<std::string> problems;
+    const std::optional<engine::JsonValue> json = engine::JsonValue::Parse(report, problems);
+    try {
+        if (!json) throw Unreadable(problems.empty() ? "not JSON" : problems.front());
+        return ReadRun(*json);
+    } catch (const Unreadable& e) {
         error = std::string("the simulator's report cannot be read: ") + e.what();
         return std::nullopt;
     }
@@ -188,54 +231,58 @@ std::vector<std::string> SimArguments(const SweepOptions& options, std::uint64_t
 
 namespace {
 
-nlohmann::ordered_json OrNull(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
-}
+engine::JsonValue OrNull(const std::optional<double>& value) { return value ? engine::JsonValue(*value) : engine::JsonValue(); }
 
-nlohmann::ordered_json SpreadJson(const Spread& spread, bool withReached) {
-    nlohmann::ordered_json json{{"runs", spread.runs}};
-    if (withReached) json["reached"] = spread.reached;
-    json["p10"] = OrNull(spread.p10);
-    json["p50"] = OrNull(spread.p50);
-    json["p90"] = OrNull(spread.p90);
-    json["worst"] = OrNull(spread.worst);
-    return json;
+engine::JsonValue SpreadJson(const Spread& spread, bool withReached) {
+    engine::JsonValue json = engine::JsonValue::Object();
+    json.Set("runs", spread.runs);
+    if (withReached) json.Set("reached", spread.reached);
+    return json.Set("p10", OrNull(spread.p10))
+        .Set("p50", OrNull(spread.p50))
+        .Set("p90", OrNull(spread.p90))
+        .Set("worst", OrNull(spread.worst));
 }
 
 }  // namespace
 
 std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& runs, double wallSeconds) {
     const SweepSummary summary = Summarize(runs, options.untilIslands);
-    nlohmann::ordered_json report;
-    report["scene"] = options.scene;
-    report["policy"] = "greedy";
-    report["seeds"] = {{"first", options.seeds.first}, {"last", options.seeds.last}};
-    report["until_islands"] = options.untilIslands;
-    report["hours"] = options.hours;
-    report["runs"] = runs.size();
-    report["faults"] = summary.faults;
-    report["invariant_violations"] = summary.violations;
-    nlohmann::ordered_json& milestones = report["milestones"] = nlohmann::ordered_json::object();
-    for (const auto& [name, spread] : summary.milestones) milestones[name] = SpreadJson(spread, true);
-    report["coins_per_minute"] = SpreadJson(summary.coinsPerMinute, false);
-    nlohmann::ordered_json& byMinute = report["coins_per_minute_by_minute"] = nlohmann::ordered_json::array();
+    engine::JsonValue milestones = engine::JsonValue::Object();
+    for (const auto& [name, spread] : summary.milestones) milestones.Set(name, SpreadJson(spread, true));
+    engine::JsonValue byMinute = engine::JsonValue::Array();
     for (std::size_t m = 0; m < summary.coinsInMinute.size(); ++m) {
-        nlohmann::ordered_json minute{{"minute", m + 1}};
-        minute.update(SpreadJson(summary.coinsInMinute[m], false));
-        byMinute.push_back(std::move(minute));
+        engine::JsonValue minute = SpreadJson(summary.coinsInMinute[m], false);
+        minute.members().insert(minute.members().begin(), {"minute", engine::JsonValue(m + 1)});
+        byMinute.Push(std::move(minute));
     }
-    nlohmann::ordered_json& played = report["seeds_played"] = nlohmann::ordered_json::array();
+    engine::JsonValue played = engine::JsonValue::Array();
     for (const SweepRun& run : runs) {
-        nlohmann::ordered_json entry{{"seed", run.seed},         {"game_seconds", run.gameSeconds},
-                                     {"coins_earned", run.coinsEarned}, {"faults", run.faults},
-                                     {"invariant_violations", run.violations}};
-        nlohmann::ordered_json& reached = entry["milestones"] = nlohmann::ordered_json::object();
-        for (const auto& [name, t] : run.milestones) reached[name] = t;
-        played.push_back(std::move(entry));
+        engine::JsonValue reached = engine::JsonValue::Object();
+        for (const auto& [name, t] : run.milestones) reached.Set(name, t);
+        played.Push(engine::JsonValue::Object()
+                        .Set("seed", run.seed)
+                        .Set("game_seconds", run.gameSeconds)
+                        .Set("coins_earned", run.coinsEarned)
+                        .Set("faults", run.faults)
+                        .Set("invariant_violations", run.violations)
+                        .Set("milestones", std::move(reached)));
     }
-    // What this machine took, apart, as in the simulator's own report.
-    report["machine"] = {{"jobs", options.jobs}, {"wall_seconds", wallSeconds}};
-    return report.dump(2);
+    engine::JsonValue report = engine::JsonValue::Object();
+    report.Set("scene", options.scene)
+        .Set("policy", "greedy")
+        .Set("seeds", engine::JsonValue::Object().Set("first", options.seeds.first).Set("last", options.seeds.last))
+        .Set("until_islands", options.untilIslands)
+        .Set("hours", options.hours)
+        .Set("runs", runs.size())
+        .Set("faults", summary.faults)
+        .Set("invariant_violations", summary.violations)
+        .Set("milestones", std::move(milestones))
+        .Set("coins_per_minute", SpreadJson(summary.coinsPerMinute, false))
+        .Set("coins_per_minute_by_minute", std::move(byMinute))
+        .Set("seeds_played", std::move(played))
+        // What this machine took, apart, as in the simulator's own report.
+        .Set("machine", engine::JsonValue::Object().Set("jobs", options.jobs).Set("wall_seconds", wallSeconds));
+    return report.Dump(2);
 }
 
 namespace {
