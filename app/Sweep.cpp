@@ -287,11 +287,12 @@ std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& 
 
 namespace {
 
-// Seconds under two minutes, minutes above.
-std::string Time(const std::optional<double>& seconds) {
+// In seconds when `inSeconds` (a milestone whose median comes within two minutes), else in minutes:
+// one unit a row.
+std::string Time(const std::optional<double>& seconds, bool inSeconds) {
     if (!seconds) return "not reached";
     char text[32];
-    if (*seconds < 120)
+    if (inSeconds)
         std::snprintf(text, sizeof text, "%.1f s", *seconds);
     else
         std::snprintf(text, sizeof text, "%.1f min", *seconds / 60);
@@ -320,8 +321,10 @@ std::string SweepText(const SweepOptions& options, const std::vector<SweepRun>& 
     text += line;
     for (const auto& [name, s] : summary.milestones) {
         const std::string reached = std::to_string(s.reached) + "/" + std::to_string(s.runs);
+        const bool seconds = s.p50 && *s.p50 < 120;
         std::snprintf(line, sizeof line, "%-22s %9s %12s %12s %12s %12s\n", name.c_str(), reached.c_str(),
-                      Time(s.p10).c_str(), Time(s.p50).c_str(), Time(s.p90).c_str(), Time(s.worst).c_str());
+                      Time(s.p10, seconds).c_str(), Time(s.p50, seconds).c_str(), Time(s.p90, seconds).c_str(),
+                      Time(s.worst, seconds).c_str());
         text += line;
     }
     const Spread& rate = summary.coinsPerMinute;
