@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <regex>
-#include <utility>
 
 #include "app/LevelCheck.h"
 #include "app/OptionChecks.h"
@@ -264,14 +263,14 @@ Subcommand AddSave(CLI::App& app, CommandSettings& settings) {
         if (importer->parsed()) return commands.Import(o.file, o.replaceDamaged);
         return commands.Reset(o.yes);
     };
-    return {save, [](std::ostream&) { return true; }, run};
+    return {save, {}, run};
 }
 
 Subcommand AddCheck(CLI::App& app, CommandSettings& settings) {
     CLI::App* check = app.add_subcommand("check", "Report every authoring error in the game's scenes");
     check->add_option("ASSETS_DIR", settings.common.assetDir, "Folder of the game's assets");
     auto run = [&settings] { return LevelCheck::Main(settings.common.assetDir, std::cout, std::cerr); };
-    return {check, [](std::ostream&) { return true; }, run};
+    return {check, {}, run};
 }
 
 Subcommand AddRecord(CLI::App& app, CommandSettings& settings) {
@@ -307,14 +306,19 @@ Subcommand AddRecord(CLI::App& app, CommandSettings& settings) {
     return {recorder, finish, [&settings] { return RunRecord(settings.record); }};
 }
 
-// The words of the subcommand the line chose ("save export"), each level's parsed subcommand in turn.
-std::string ChosenCommand(const CLI::App& app) {
+// The subcommand the line chose, each level's parsed subcommand in turn, and its words ("save export").
+struct Chosen {
+    const CLI::App* command;
     std::string words;
-    for (const CLI::App* at = &app; !at->get_subcommands().empty();) {
-        at = at->get_subcommands().front();
-        words += (words.empty() ? "" : " ") + at->get_name();
+};
+
+Chosen ChosenCommand(const CLI::App& app) {
+    Chosen chosen{&app, ""};
+    while (!chosen.command->get_subcommands().empty()) {
+        chosen.command = chosen.command->get_subcommands().front();
+        chosen.words += (chosen.words.empty() ? "" : " ") + chosen.command->get_name();
     }
-    return words;
+    return chosen;
 }
 
 // CLI11 says only "A subcommand is required" when the word where a subcommand belongs is not one:
@@ -322,12 +326,8 @@ std::string ChosenCommand(const CLI::App& app) {
 std::optional<std::string> NotACommand(const CLI::App& app, const CLI::ParseError& error) {
     if (!dynamic_cast<const CLI::RequiredError*>(&error) || std::string(error.what()).rfind("A subcommand", 0) != 0)
         return std::nullopt;
-    const CLI::App* at = &app;
-    std::string where = "island";
-    while (!at->get_subcommands().empty()) {
-        at = at->get_subcommands().front();
-        where += " " + at->get_name();
-    }
+    const auto [at, words] = ChosenCommand(app);
+    const std::string where = words.empty() ? "island" : "island " + words;
     std::string commands;
     const std::vector<const CLI::App*> all = at->get_subcommands([](const CLI::App*) { return true; });
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -376,9 +376,9 @@ std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostrea
         const int code = app_.exit(e, out, err);
         return code == 0 ? 0 : 2;
     }
-    settings_.command = ChosenCommand(app_);
+    settings_.command = ChosenCommand(app_).words;
     for (const Subcommand& subcommand : subcommands_)
-        if (subcommand.app->parsed() && !subcommand.finish(err)) return 2;
+        if (subcommand.app->parsed() && subcommand.finish && !subcommand.finish(err)) return 2;
     return std::nullopt;
 }
 

@@ -69,7 +69,7 @@ struct CommandSettings {
 struct Subcommand {
     CLI::App* app = nullptr;
     // Once the line is read: fills the subcommand's settings and says on `err` what the options
-    // alone cannot; false after a mistake.
+    // alone cannot; false after a mistake. Empty when the options bind the settings themselves.
     std::function<bool(std::ostream& err)> finish;
     std::function<int()> run;  // returns the process exit code
 };

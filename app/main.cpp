@@ -1,5 +1,6 @@
 // The `island` executable: the game and its tools on the command line.
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
