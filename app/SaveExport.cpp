@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <variant>
 #include <cstdio>
 
@@ -150,9 +151,11 @@ public:
     bool StartArray() override { return Open(JsonValue::Array()); }
     bool EndObject() override { return Close(); }
     bool EndArray() override { return Close(); }
+    // The entries of "keys" are checked for twins as they are read (ReadEntry); any other object
+    // keeps the names it has seen, so that a file of many fields is still read in linear time.
     bool Key(std::string& name) override {
-        if (open_.back().value.Find(name))
-            result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
+        twin_ = !InKeys() && !open_.back().keys.insert(name).second;
+        if (twin_) result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
         key_ = std::move(name);
         return true;
     }
@@ -165,6 +168,8 @@ private:
     struct Frame {
         JsonValue value;
         std::string key;  // the name it goes under in the object that holds it
+        bool twin = false;  // that name was taken already
+        std::unordered_set<std::string> keys;  // the names of its members, when it is an object
     };
 
     // Whatever else such a file holds, it is not an export: the first event says enough.
@@ -182,7 +187,7 @@ private:
             tooDeep_ = true;
             return false;
         }
-        open_.push_back({std::move(value), std::move(key_)});
+        open_.push_back({std::move(value), std::move(key_), twin_, {}});
         return true;
     }
 
@@ -190,6 +195,7 @@ private:
         Frame closed = std::move(open_.back());
         open_.pop_back();
         key_ = std::move(closed.key);
+        twin_ = closed.twin;
         return Add(std::move(closed.value));
     }
 
@@ -200,7 +206,8 @@ private:
         } else if (InKeys()) {
             ReadEntry(key_, std::move(value));
         } else if (open_.back().value.isObject()) {
-            open_.back().value.Set(key_, std::move(value));
+            // A twin is an error already, and nothing of the file is imported then.
+            if (!twin_) open_.back().value.members().push_back({std::move(key_), std::move(value)});
         } else {
             open_.back().value.Push(std::move(value));
         }
@@ -225,6 +232,7 @@ private:
     std::vector<Frame> open_;
     std::string key_;
     JsonValue document_;
+    bool twin_ = false;  // the key just read names a member its object already has
     bool notAnObject_ = false;
     bool tooDeep_ = false;
 };

@@ -166,7 +166,8 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         if (greedy) greedy->AfterFrame(*world, bot);
         watchingTicks += engine::ProfileClock::Now() - looked;
         if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
-        if (world->time().time() >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
+        // Half a step early: game time is a sum of steps, and 3600 of 1/60 s fall short of 60 s.
+        if (world->time().time() + step / 2 >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
             measures.coinsByMinute.push_back(observer.coinsEarned);
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) {
             // Play on until the island the last purchase opens has loaded, to show where the game lands.

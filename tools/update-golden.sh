@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the golden simulator reports under tests/fixtures/sim/ again: one per line of its
 # runs.txt, each played twice by the dev build's island (the build the tests replay them with)
-# and kept only when both plays agree but for their "machine" object.
+# and kept only when both plays agree but for their "machine" object. A report that moved only in
+# its "machine" object is left as it is, so the diff shows what the game did differently.
 #
 # Run it only when a change is meant to move the game's results (new prices, a mended rule, a new
 # kind of event in the report), read the diff, and say in the commit that moves the reports why
@@ -32,14 +33,23 @@ while read -r name arguments; do
         # shellcheck disable=SC2086  # the arguments are separate words
         "$island" sim $arguments --json >"$work/$play.json" </dev/null
     done
-    python3 - "$work/1.json" "$work/2.json" "$name" <<'PY'
-import json, sys
+    moved=$(python3 - "$work/1.json" "$work/2.json" "$folder/$name.json" "$name" <<'PY'
+import json, os, sys
 first, second = (json.load(open(path)) for path in sys.argv[1:3])
 for report in (first, second):
     report.pop("machine")
 if first != second:
-    sys.exit("update-golden: %s plays differently twice over; it cannot be a golden run" % sys.argv[3])
+    sys.exit("update-golden: %s plays differently twice over; it cannot be a golden run" % sys.argv[4])
+kept = json.load(open(sys.argv[3])) if os.path.exists(sys.argv[3]) else None
+if kept is not None:
+    kept.pop("machine", None)
+print("moved" if kept != first else "same")
 PY
-    mv "$work/1.json" "$folder/$name.json"
+    )
+    if [[ $moved == moved ]]; then
+        mv "$work/1.json" "$folder/$name.json"
+    else
+        echo "update-golden: $name plays as its report says"
+    fi
 done <"$folder/runs.txt"
 git status --short -- "$folder"

@@ -190,8 +190,11 @@ nlohmann::ordered_json Written(const JsonValue& v) {
             return array;
         }
         case JsonValue::Kind::Object: {
+            // Appended as they stand: the library's own insert looks for the key first, which
+            // costs a pass over the members for each member.
             nlohmann::ordered_json object = nlohmann::ordered_json::object();
-            for (const JsonValue::Member& m : v.members()) object[m.key] = Written(m.value);
+            auto& members = object.get_ref<nlohmann::ordered_json::object_t&>();
+            for (const JsonValue::Member& m : v.members()) members.emplace_back(m.key, Written(m.value));
             return object;
         }
     }

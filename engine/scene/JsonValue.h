@@ -62,14 +62,16 @@ public:
     const JsonValue* Find(std::string_view key) const;
     JsonValue* Find(std::string_view key);
 
-    // An object's member by that key, replaced in its place or else added at the end; an array's
-    // next item. Each returns this value, to chain.
+    // An object's member by that key, replaced in its place or else added at the end (a look
+    // through the members: for documents that code builds, not for reading large ones); an
+    // array's next item. Each returns this value, to chain.
     JsonValue& Set(std::string key, JsonValue value);
     JsonValue& Push(JsonValue value);
 
     // The text of the document: compact with `indent` below 0, else one member or item a line,
-    // indented by that many spaces a level. Bytes that are not UTF-8 are written as U+FFFD and a
-    // number that is not finite as null, so the text is always JSON.
+    // indented by that many spaces a level. Members are written as they stand, a key held twice
+    // twice. Bytes that are not UTF-8 are written as U+FFFD and a number that is not finite as
+    // null, so the text is always JSON.
     std::string Dump(int indent = -1) const;
 
     // For messages: `"Coconutt"`, `the number 2.5`, `true`, `null`, `an array of 2`, `an object`.

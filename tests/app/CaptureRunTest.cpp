@@ -15,7 +15,7 @@
 #include "app/CaptureRun.h"
 #include "app/Launch.h"
 #include "engine/camera/Screen.h"
-#include "engine/sdl/PngFile.h"
+#include "engine/sdl/PngImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 

@@ -36,6 +36,7 @@ TEST(SimRunTest, TheSameSceneSeedAndMinutesGiveTheSameReport) {
     ASSERT_TRUE(a.Find("machine"));
     EXPECT_TRUE(a.Find("machine")->Find("wall_seconds"));
     EXPECT_FALSE(a.Find("wall_seconds"));
+    EXPECT_EQ(a.Find("coins_earned_by_minute")->items().size(), 2u) << "one entry for each whole minute played";
 }
 
 std::int64_t Count(const std::string& report, const std::string& key) {

@@ -74,7 +74,7 @@ std::vector<BaseFile> LoadBaseFiles() {
     for (BaseFile& prefab : files) {
         if (!prefab.prefab) continue;
         for (const BaseFile& scene : files)
-            if (!scene.prefab && scene.document.Dump().find("\"" + prefab.prefabName + "\"") != std::string::npos)
+            if (!scene.prefab && scene.text.find("\"" + prefab.prefabName + "\"") != std::string::npos)
                 prefab.scenesUsingIt.push_back(scene.relative);
     }
     return files;
@@ -91,7 +91,7 @@ void Flatten(Json& node, std::vector<Json*>& nodes, std::vector<std::string>& st
 }
 
 // Renames one key of an object, keeping its place among the others (onto a name the object already
-// has, the two become one when written).
+// has, the key is written twice).
 void RenameKey(Json& object, std::size_t which, const std::string& name) { object.members()[which].key = name; }
 
 template <class T>

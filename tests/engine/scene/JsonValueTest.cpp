@@ -49,6 +49,10 @@ TEST(JsonValueTest, WhatItWritesReadsBackTheSame) {
     EXPECT_EQ(read->Dump(2), text);
     EXPECT_EQ(read->Find("big")->kind(), JsonValue::Kind::Unsigned);
     EXPECT_EQ(read->Find("coins")->integer(), -12);
+
+    std::optional<JsonValue> twins = JsonValue::Parse(R"({"a": 1, "a": 2})", problems);
+    ASSERT_TRUE(twins);
+    EXPECT_EQ(twins->Dump(), R"({"a":1,"a":2})") << "written as read, the twin kept";
 }
 
 // Whatever a caller puts in, the text is JSON: bad bytes and numbers that JSON has no word for.

@@ -6,14 +6,14 @@
 #include <fstream>
 
 #include "engine/sdl/OffscreenTarget.h"
-#include "engine/sdl/PngFile.h"
+#include "engine/sdl/PngImage.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using engine::sdl::Rgba;
 
-TEST(PngFile, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
+TEST(PngImage, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
     testing_support::TempFolder folder("png");
     engine::sdl::OffscreenTarget target(5, 3);
     target.BeginFrame();
@@ -37,7 +37,7 @@ TEST(PngFile, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
     EXPECT_EQ(image->PixelAt(5, 0), Rgba{});
 }
 
-TEST(PngFile, AMissingFileOrOneThatIsNoPictureReadsAsNone) {
+TEST(PngImage, AMissingFileOrOneThatIsNoPictureReadsAsNone) {
     testing_support::TempFolder folder("png");
     std::ofstream(folder.path() / "text.png") << "not a picture";
     testing::internal::CaptureStderr();

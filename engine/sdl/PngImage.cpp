@@ -1,5 +1,5 @@
 // Reading PNG files through SDL_image.
-#include "engine/sdl/PngFile.h"
+#include "engine/sdl/PngImage.h"
 
 #include <cstdio>
 #include <cstring>
