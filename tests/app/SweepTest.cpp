@@ -213,7 +213,9 @@ TEST(SweepTest, ARunThatCannotStartItsSceneStopsTheSweepWithItsReason) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(played);
     EXPECT_EQ(code, 2);
-    EXPECT_NE(said.find("island sweep: seed 2: island sim ended with exit status 2"), std::string::npos) << said;
+    // Whichever of the runs under way ends first stops the sweep.
+    EXPECT_TRUE(std::regex_search(said, std::regex(R"(island sweep: seed [234]: island sim ended with exit status 2\n)")))
+        << said;
     EXPECT_NE(said.find("NoSuchIsland"), std::string::npos) << said;
 }
 
