@@ -1,3 +1,4 @@
+// Starting a child program from its argument vector and gathering its output without waiting.
 #include "app/ChildProcess.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// The balance sweep: seed ranges, percentiles, the runs read and summed up, and the children run.
 #include "app/Sweep.h"
 
 #include <poll.h>

@@ -1,5 +1,4 @@
-// The balance sweep: a greedy simulator run of one island per seed, as child processes a few at a
-// time, summed up as percentiles of the times to its milestones and of its coins per minute.
+// The balance sweep: the greedy bot on many seeds of one island, summed up as percentiles.
 #pragma once
 
 #include <cstdint>
@@ -91,5 +90,6 @@ std::string SweepText(const SweepOptions& options, const std::vector<SweepRun>& 
 // gives none, after printing why, with `exitCode` 2 when the run could not start its scene, else 1.
 std::optional<std::vector<SweepRun>> PlaySweep(const SweepOptions& options, int& exitCode);
 
-// The command: plays the sweep and prints its report; returns 0, or PlaySweep's exit code.
+// The command: plays the sweep (one simulator child process a seed) and prints its report of the
+// times to the milestones and the coins per minute; returns 0, or PlaySweep's exit code.
 int RunSweep(const SweepOptions& options);

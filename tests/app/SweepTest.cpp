@@ -1,3 +1,4 @@
+// The balance sweep: its seed ranges, its percentiles, what it reads of a run, and real runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
