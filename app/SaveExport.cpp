@@ -1,3 +1,4 @@
+// The text form of a saved game, as `island save export` writes it and import reads it.
 #include "app/SaveExport.h"
 
 #include <cmath>
@@ -10,6 +11,9 @@
 
 #include "engine/scene/JsonEvents.h"
 #include "engine/scene/JsonValue.h"
+
+#include "engine/prefs/PrefsKey.h"
+#include "state/SaveKeys.h"
 
 namespace {
 
@@ -96,12 +100,21 @@ std::optional<engine::PrefsStore::Value> EntryValue(JsonValue& entry, std::strin
         why = "needs a \"type\" string and a \"value\"";
         return std::nullopt;
     }
-    const std::string& typeName = type->string();
-    if (typeName == "int") return IntValue(*value, why);
-    if (typeName == "float") return FloatValue(*value, why);
-    if (typeName == "string") return StringValue(*value, why);
+    const std::optional<engine::PrefsType> named = engine::PrefsTypeNamed(type->string());
+    if (named == engine::PrefsType::Int) return IntValue(*value, why);
+    if (named == engine::PrefsType::Float) return FloatValue(*value, why);
+    if (named == engine::PrefsType::String) return StringValue(*value, why);
     why = "type must be int, float or string";
     return std::nullopt;
+}
+
+// A key of the game's own must hold the type the game reads it as: any other would read as its
+// default, and the imported value would be lost on the game's first write.
+std::string WrongOwnType(std::string_view key, const engine::PrefsStore::Value& value) {
+    const save_keys::Entry* own = save_keys::OwnEntry(key);
+    if (!own || !own->type || *own->type == engine::PrefsTypeOf(value)) return {};
+    return "the game saves it as " + std::string(engine::PrefsTypeName(*own->type)) + ", not as " +
+           std::string(engine::PrefsTypeName(engine::PrefsTypeOf(value)));
 }
 
 // One decoded character of UTF-8 text: its code point and length, or length 0 for a byte that does
@@ -221,7 +234,9 @@ private:
         } else if (std::string bad = NotPlainText(key); !bad.empty()) {
             result_.errors.push_back("the key \"" + EscapedText(key) + "\" holds " + bad + "; a key must be plain text");
         } else if (auto value = EntryValue(entry, why)) {
-            if (!result_.entries.emplace(key, std::move(*value)).second)
+            if (std::string wrong = WrongOwnType(key, *value); !wrong.empty())
+                result_.errors.push_back("key \"" + key + "\": " + wrong);
+            else if (!result_.entries.emplace(key, std::move(*value)).second)
                 result_.errors.push_back("key \"" + key + "\" appears twice in one object");
         } else {
             result_.errors.push_back("key \"" + key + "\": " + why);
@@ -268,9 +283,10 @@ std::string FormatSaveExport(const engine::PrefsStore::Values& values) {
     bool first = true;
     for (const auto& [key, value] : values) {
         JsonValue entry = JsonValue::Object();
-        if (const auto* i = std::get_if<std::int32_t>(&value)) entry.Set("type", "int").Set("value", *i);
-        if (const auto* f = std::get_if<float>(&value)) entry.Set("type", "float").Set("value", static_cast<double>(*f));
-        if (const auto* s = std::get_if<std::string>(&value)) entry.Set("type", "string").Set("value", *s);
+        entry.Set("type", std::string(engine::PrefsTypeName(engine::PrefsTypeOf(value))));
+        if (const auto* i = std::get_if<std::int32_t>(&value)) entry.Set("value", *i);
+        if (const auto* f = std::get_if<float>(&value)) entry.Set("value", static_cast<double>(*f));
+        if (const auto* s = std::get_if<std::string>(&value)) entry.Set("value", *s);
         text += first ? "\n  " : ",\n  ";
         text += JsonValue(key).Dump() + ": " + entry.Dump();
         first = false;

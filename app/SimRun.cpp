@@ -1,3 +1,4 @@
+// The simulator: a scene played headless by a player bot, or by nobody, and its report.
 #include "app/SimRun.h"
 
 #include <algorithm>
@@ -91,8 +92,8 @@ engine::JsonValue Report(const SimOptions& options, engine::World& world, const 
         .Set("gems", gems)
         .Set("final_scene", world.scenes().activeSceneName())
         .Set("saved_keys", world.prefs().values().size())
-        .Set("tutorials_done", world.prefs().GetInt(save_keys::kMainUpgradeTutorial, 0) == 1 &&
-                                   world.prefs().GetInt(save_keys::kNextLevelTutorial, 0) == 1)
+        .Set("tutorials_done", save_keys::kMainUpgradeTutorial.Read(world.prefs()) == 1 &&
+                                   save_keys::kNextLevelTutorial.Read(world.prefs()) == 1)
         .Set("faults", world.faults().size())
         .Set("invariant_violations", std::move(violations))
         .Set("events", std::move(events));

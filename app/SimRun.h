@@ -1,3 +1,4 @@
+// The simulator: a scene played headless by a player bot, or by nobody, and its report.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A parsed JSON document as the scene reader sees it, keys in file order, problems located.
 #include "engine/scene/JsonValue.h"
 
 #include <cassert>

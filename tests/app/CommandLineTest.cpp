@@ -108,8 +108,11 @@ TEST(CommandLineTest, GoodLinesAreReadIntoTheSettingsOfTheirCommand) {
          }},
         {{"sim", "--scene", "GameScene", "--until-islands", "2", "--minutes", "30"}, "sim",
          [](const CommandSettings& s) { EXPECT_EQ(s.sim.minutes, 30); }},
-        {{"sim", "--scene", "DemoQueue", "--script", kScript}, "sim",
-         [](const CommandSettings& s) { EXPECT_EQ(s.sim.script, kScript); }},
+        {{"sim", "--scene", "DemoUnlock", "--script", kScript, "--minutes", "1"}, "sim",
+         [](const CommandSettings& s) {
+             EXPECT_EQ(s.sim.script, kScript);
+             EXPECT_EQ(s.sim.policy, "idle");
+         }},
         {{"record", "--scene", "DemoQueue", "--out", "/tmp/q.mp4", "--size", "540x960", "--fps", "60", "--seconds", "24",
           "--seed", "1", "--script", kScript},
          "record",
@@ -264,8 +267,8 @@ TEST(CommandLineTest, EachKindOfMistakeExitsTwoNamingWhatIsWrongOnStandardError)
          "--assets: Directory does not exist: /no/such/assets"},
         // Options that do not go together.
         {{"sim", "--scene", "GameScene", "--minutes", "5", "--hours", "1"}, "--minutes excludes --hours"},
-        {{"sim", "--scene", "DemoQueue", "--script", kScript, "--policy", "greedy"}, "--policy excludes --script"},
         {{"play", "--capture", "frames", "--headless"}, "--headless excludes --capture"},
+        {{"sim", "--scene", "DemoUnlock", "--script", kScript, "--policy", "greedy"}, "--policy excludes --script"},
         {{"play", "--frames", "3"}, "--frames requires --capture"},
         {{"play", "--script", kScript}, "island: --script plays with --headless or --capture DIR"},
     };

@@ -1,3 +1,4 @@
+// Tests of the simulator: the same report for the same run, the bot buying, unknown scenes.
 #include <gtest/gtest.h>
 
 #include <regex>
