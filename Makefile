@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test fuzz bench soak adverts sprites models screenshots deps configure-dev configure-release clean
+.PHONY: play test fuzz bench soak balance adverts sprites models screenshots deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -43,6 +43,24 @@ SOAK_ARGS ?= --scene GameScene --hours 24
 soak: configure-dev
 	cmake --build --preset dev -j $(JOBS) --target island
 	python3 tools/soak.py --island build/dev/app/island $(SOAK_ARGS)
+
+# 200 seeds of each shipped island played by the greedy bot until it buys the next island, summed
+# up into docs/balance.md and its charts in docs/balance/; fails when an island's target for the
+# minutes to its next island (NAME:LOW-HIGH below) does not hold at p10 and p90. The sweeps are kept
+# in build/balance/. PYTHON is Debian's own, where python3-matplotlib installs (the first python3 on
+# the PATH may be another).
+BALANCE ?= GameScene:20-45 MarketScene:40-90
+BALANCE_SEEDS ?= 1-200
+PYTHON ?= /usr/bin/python3
+balance: configure-release
+	cmake --build --preset release -j $(JOBS) --target island
+	@mkdir -p build/balance
+	@for island in $(BALANCE); do scene=$${island%%:*}; \
+	  echo "sweeping $$scene, seeds $(BALANCE_SEEDS)"; \
+	  $(ISLAND_RELEASE) sweep --scene $$scene --seeds $(BALANCE_SEEDS) --jobs $(JOBS) --json \
+	    > build/balance/$$scene.json || exit $$?; done
+	$(PYTHON) tools/balance-report.py --doc docs/balance.md --charts docs/balance \
+	  $(foreach island,$(BALANCE),build/balance/$(firstword $(subst :, ,$(island))).json:$(lastword $(subst :, ,$(island))))
 
 # The UI skin's sprites and icons, drawn again from tools/make-sprites into assets/sprites/ (all but
 # the product icons, which `make models` renders from the product models).

@@ -194,6 +194,47 @@ Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
     return {simulate, finish, run};
 }
 
+CLI::Validator SeedRange() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::string error;
+            return ParseSeedRange(text, error) ? std::string() : error;
+        },
+        "A-B");
+}
+
+Subcommand AddSweep(CLI::App& app, CommandSettings& settings) {
+    auto seeds = std::make_shared<std::string>();
+    SweepOptions& sweep = settings.sweep;
+    CLI::App* command =
+        app.add_subcommand("sweep", "Play an island with the greedy bot on many seeds and report the spread");
+    AddCommonOptions(*command, settings.common, {.scene = "The island to play", .sceneRequired = true, .oneSeed = false});
+    command->add_option("--seeds", *seeds, "The seeds, A-B (e.g. 1-200): one simulator run each")
+        ->required()
+        ->check(SeedRange());
+    command->add_option("--jobs", sweep.jobs, "Runs at a time (default: one a core)")->check(WholeIn("runs", 1, 1024));
+    command->add_option("--until-islands", sweep.untilIslands, "Each run stops after this many next islands (default 1)")
+        ->check(WholeIn("islands", 0, 1000));
+    command->add_option("--hours", sweep.hours, "The most game time one run plays, in hours (default 3)")
+        ->check(DecimalIn("hours", 0, kDayMinutes / 60, true));
+    command->add_flag("--json", sweep.json, "Print the report as JSON");
+    auto finish = [seeds, &settings](std::ostream&) {
+        SweepOptions& sweep = settings.sweep;
+        sweep.assetDir = settings.common.assetDir;
+        sweep.scene = settings.common.scene;
+        std::string error;
+        sweep.seeds = *ParseSeedRange(*seeds, error);
+        return true;
+    };
+    auto run = [&settings] {
+        // Each seed is played by this same program.
+        SweepOptions sweep = settings.sweep;
+        sweep.island = std::filesystem::read_symlink("/proc/self/exe");
+        return RunSweep(sweep);
+    };
+    return {command, finish, run};
+}
+
 Subcommand AddSave(CLI::App& app, CommandSettings& settings) {
     SaveSettings& o = settings.save;
     CLI::App* save = app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
@@ -305,7 +346,7 @@ void AddCommonOptions(CLI::App& command, CommonOptions& into, const CommonOption
         CLI::Option* scene = command.add_option("--scene", into.scene, texts.scene);
         if (texts.sceneRequired) scene->required();
     }
-    if (texts.assetsAndSeed)
+    if (texts.assetsAndSeed && texts.oneSeed)
         command.add_option("--seed", into.seed, "Seed of the random numbers (0: from the clock)")
             ->check(WholeIn("", 0, std::numeric_limits<std::uint64_t>::max()));
     if (texts.saveDir) command.add_option("--save-dir", into.saveDir, texts.saveDir);
@@ -318,7 +359,7 @@ CommandLine::CommandLine(const std::filesystem::path& assetDir, const std::strin
     settings_.common.assetDir = assetDir;
     app_.set_version_flag("--version", "island " + version);
     app_.require_subcommand(1);
-    subcommands_ = {AddPlay(app_, settings_), AddSim(app_, settings_), AddSave(app_, settings_),
+    subcommands_ = {AddPlay(app_, settings_), AddSim(app_, settings_), AddSweep(app_, settings_), AddSave(app_, settings_),
                     AddCheck(app_, settings_), AddRecord(app_, settings_)};
     CheckOptionValues(app_);
 }

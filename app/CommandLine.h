@@ -15,6 +15,7 @@
 #include "app/HeadlessRun.h"
 #include "app/RecordRun.h"
 #include "app/SimRun.h"
+#include "app/Sweep.h"
 #include "app/WindowRun.h"
 
 // To add a subcommand: give what it reads a member of CommandSettings; in CommandLine.cpp write an
@@ -38,6 +39,7 @@ struct CommonOptionTexts {
     bool sceneRequired = false;
     const char* saveDir = nullptr;
     bool assetsAndSeed = true;  // the subcommand plays a scene: --assets and --seed
+    bool oneSeed = true;        // false: no --seed, as in a sweep, which takes --seeds
 };
 
 void AddCommonOptions(CLI::App& command, CommonOptions& into, const CommonOptionTexts& texts);
@@ -58,6 +60,7 @@ struct CommandSettings {
     // since a scene outside the build list plays on a fresh save.
     std::variant<WindowOptions, HeadlessOptions, CaptureOptions> play;
     SimOptions sim;
+    SweepOptions sweep;
     SaveSettings save;
     RecordOptions record;
 };

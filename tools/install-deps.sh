@@ -12,6 +12,7 @@ packages=(
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libtinygltf-dev libstb-dev
   xvfb xauth xdotool
   ffmpeg
+  python3-matplotlib
   clang-14 libclang-rt-14-dev
 )
 

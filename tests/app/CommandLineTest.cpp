@@ -132,6 +132,29 @@ TEST(CommandLineTest, GoodLinesAreReadIntoTheSettingsOfTheirCommand) {
              EXPECT_EQ(s.record.seed, 0u);
              EXPECT_EQ(s.record.script, std::nullopt);
          }},
+        {{"sweep", "--scene", "GameScene", "--seeds", "1-200"}, "sweep",
+         [](const CommandSettings& s) {
+             EXPECT_EQ(s.sweep.scene, "GameScene");
+             EXPECT_EQ(s.sweep.seeds.first, 1u);
+             EXPECT_EQ(s.sweep.seeds.last, 200u);
+             EXPECT_EQ(s.sweep.jobs, 0u);  // one a core
+             EXPECT_EQ(s.sweep.untilIslands, 1);
+             EXPECT_EQ(s.sweep.hours, 3);
+             EXPECT_FALSE(s.sweep.json);
+             EXPECT_EQ(s.sweep.assetDir, ISLAND_ASSET_DIR);
+         }},
+        {{"sweep", "--scene", "MarketScene", "--seeds", "7", "--jobs", "4", "--until-islands", "2", "--hours", "1.5",
+          "--json", "--assets", ISLAND_FIXTURE_DIR},
+         "sweep",
+         [](const CommandSettings& s) {
+             EXPECT_EQ(s.sweep.seeds.first, 7u);
+             EXPECT_EQ(s.sweep.seeds.last, 7u);
+             EXPECT_EQ(s.sweep.jobs, 4u);
+             EXPECT_EQ(s.sweep.untilIslands, 2);
+             EXPECT_EQ(s.sweep.hours, 1.5);
+             EXPECT_TRUE(s.sweep.json);
+             EXPECT_EQ(s.sweep.assetDir, ISLAND_FIXTURE_DIR);
+         }},
         {{"save", "export", "-", "--save-dir", "/tmp/s"}, "save export",
          [](const CommandSettings& s) {
              EXPECT_EQ(s.save.file, "-");
@@ -197,9 +220,9 @@ TEST(CommandLineTest, EachKindOfMistakeExitsTwoNamingWhatIsWrongOnStandardError)
         const char* error;  // the first line on standard error
     } cases[] = {
         // Unknown or missing subcommands, and options where a subcommand belongs.
-        {{"fly"}, "island: fly is not a command; the commands are play, sim, save, check or record"},
-        {{}, "island: a command is missing; the commands are play, sim, save, check or record"},
-        {{"--seed", "3"}, "island: --seed is not an option here; the commands are play, sim, save, check or record"},
+        {{"fly"}, "island: fly is not a command; the commands are play, sim, sweep, save, check or record"},
+        {{}, "island: a command is missing; the commands are play, sim, sweep, save, check or record"},
+        {{"--seed", "3"}, "island: --seed is not an option here; the commands are play, sim, sweep, save, check or record"},
         {{"save"}, "island save: a command is missing; the commands are show, export, import or reset"},
         {{"save", "bogus"}, "island save: bogus is not a command; the commands are show, export, import or reset"},
         // Unknown options, and shared options a subcommand does not take.
@@ -222,6 +245,18 @@ TEST(CommandLineTest, EachKindOfMistakeExitsTwoNamingWhatIsWrongOnStandardError)
         {{"record", "--scene", "DemoQueue", "--out", "o", "--size", "big"},
          "--size: expected a size in pixels WxH, each side 1 to 16384 (e.g. 540x960), got big"},
         {{"sim", "--scene", "GameScene", "--policy", "lazy"}, "--policy: lazy not in {idle,greedy}"},
+        {{"sweep", "--scene", "GameScene", "--seeds", "9-3"},
+         "--seeds: the range 9-3 runs backwards; the first seed comes first (e.g. 1-200)"},
+        {{"sweep", "--scene", "GameScene", "--seeds", "1-x"},
+         "--seeds: expected seeds A-B (whole numbers from 0 to 18446744073709551615, e.g. 1-200) or one seed, got 1-x"},
+        {{"sweep", "--scene", "GameScene", "--seeds", "1-9", "--jobs", "0"},
+         "--jobs: expected a whole number of runs from 1 to 1024, got 0"},
+        {{"sweep", "--scene", "GameScene", "--seeds", "1-9", "--hours", "0"},
+         "--hours: expected a number of hours above 0, up to 24, got 0"},
+        {{"sweep", "--scene", "GameScene"}, "--seeds is required"},
+        {{"sweep", "--scene", "GameScene", "--seeds", "1-9", "--seed", "3"}, "The following arguments were not expected: 3 --seed"},
+        {{"sweep", "--scene", "GameScene", "--seeds", "1-9", "--save-dir", "s"},
+         "The following arguments were not expected: s --save-dir"},
         // Missing required options and arguments.
         {{"sim"}, "--scene is required"},
         {{"record", "--scene", "DemoQueue"}, "--out is required"},
