@@ -145,8 +145,10 @@ void DrawList::Flush(FrameStats& stats) {
         const auto count = static_cast<GLsizei>(at - runStart);
         if (count > 0) {
             glBindTexture(GL_TEXTURE_2D, items_[i].texture);
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(runStart * sizeof(std::uint32_t)));
+            stats.Time([&] {
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(runStart * sizeof(std::uint32_t)));
+            });
             stats.Add(count / 3);
         }
         runStart = at;

@@ -123,7 +123,7 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     // Each list in two runs: the still meshes, then the posed ones with the programs that read
     // the poses, so the vertices of still scenery do not pay for the lookup.
     if (!water_.empty()) {
-        water_.BeginDepth(width, height);
+        water_.BeginDepth(width, height, stats);
         for (bool posed : {false, true}) {
             const GlProgram& program = posed ? depthPosed_ : depth_;
             glUseProgram(program.id());
@@ -141,10 +141,10 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
         cachedFit_ = shadow_.viewProjection();
         for (auto& [key, batch] : batches_) batch.cached = batch.stillFrames >= kSettleFrames;
         glBindFramebuffer(GL_FRAMEBUFFER, shadow_.stillFramebuffer());
-        glClear(GL_DEPTH_BUFFER_BIT);
+        stats.Time([] { glClear(GL_DEPTH_BUFFER_BIT); });
         DrawShadows(Casters::kStill, stats);
     }
-    shadow_.CopyStill();
+    stats.Time([this] { shadow_.CopyStill(); });
     DrawShadows(Casters::kMoving, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -378,8 +378,10 @@ void ScenePass::DrawList(List list, bool posed, const glm::mat4& viewProjection,
         glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, pose)));
         glVertexAttribDivisor(9, 1);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(mesh->firstIndexByte), count);
+        stats.Time([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(mesh->firstIndexByte), count);
+        });
         stats.Add(static_cast<long>(mesh->indexCount / 3) * count);
     }
     glFrontFace(GL_CCW);

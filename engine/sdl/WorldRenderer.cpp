@@ -1,7 +1,5 @@
 #include "engine/sdl/WorldRenderer.h"
 
-#include <ctime>
-
 #include <GLES3/gl3.h>
 
 #include "engine/camera/Camera.h"
@@ -39,12 +37,6 @@ glm::mat4 GlClip(const Camera& camera) {
     return depthToGl * camera.ProjectionMatrix() * camera.ViewMatrix();
 }
 
-// The drawing thread's own CPU time: what the renderer costs, not what it waits for.
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 }  // namespace
 
@@ -110,7 +102,7 @@ void WorldRenderer::Draw(World& world) {
     const Colour sky = camera ? camera->background : kNoCamera;
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_.Time([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     if (camera) {
         r.scene.Draw(world, *camera, size.x, size.y, stats_);
         glEnable(GL_DEPTH_TEST);
