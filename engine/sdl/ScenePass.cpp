@@ -205,20 +205,21 @@ void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) 
     if (!object.activeInHierarchy()) return;
     const glm::mat4 matrix = parentMatrix * LocalMatrix(transform);
     for (const auto& component : object.components()) {
-        const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (!behaviour || !behaviour->enabled()) continue;
-        const std::type_info& type = typeid(*behaviour);
+        // The exact type first: most components draw nothing, and a cast to find out costs more.
+        const std::type_info& type = typeid(*component);
         if (type == typeid(Shape)) {
-            const auto& shape = static_cast<const Shape&>(*behaviour);
-            if (shape.colour.a > 0) {
+            const auto& shape = static_cast<const Shape&>(*component);
+            if (shape.enabled() && shape.colour.a > 0) {
                 const GpuMesh& mesh = meshes_.Shape(shape.shape);
                 Add(mesh, mesh.centre, mesh.halfSize, {glm::scale(matrix, shape.size), LinearColour(shape.colour)},
                     shape.shape != ShapeKind::Plane && shape.colour.a >= 1, shape.colour.a < 1);
             }
         } else if (type == typeid(Model)) {
-            AddModel(static_cast<const Model&>(*behaviour), matrix);
+            const auto& model = static_cast<const Model&>(*component);
+            if (model.enabled()) AddModel(model, matrix);
         } else if (type == typeid(Water)) {
-            water_.Add(static_cast<const Water&>(*behaviour), matrix);
+            const auto& water = static_cast<const Water&>(*component);
+            if (water.enabled()) water_.Add(water, matrix);
         }
     }
     for (const Transform* child : transform.children()) Walk(*child, matrix);
