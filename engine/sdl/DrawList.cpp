@@ -36,8 +36,11 @@ void main() {
 
 }  // namespace
 
-DrawList::DrawList(unsigned whiteTexture)
-    : program_(std::make_unique<GlProgram>("the sprite shader", kVertexShader, kFragmentShader)), white_(whiteTexture) {
+std::unique_ptr<GlProgram> DrawList::MakeProgram() {
+    return std::make_unique<GlProgram>("the sprite shader", kVertexShader, kFragmentShader);
+}
+
+DrawList::DrawList(const GlProgram& program, unsigned whiteTexture) : program_(&program), white_(whiteTexture) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(2, buffers_);
     glBindVertexArray(vertexArray_);

@@ -8,6 +8,7 @@
 #include "engine/sdl/EdgeSmoother.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/GlContext.h"
+#include "engine/sdl/GlProgram.h"
 #include "engine/sdl/RenderTarget.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/sdl/ScenePass.h"
@@ -43,9 +44,10 @@ glm::mat4 GlClip(const Camera& camera) {
 struct WorldRenderer::Impl {
     explicit Impl(const std::filesystem::path& assetDir)
         : fonts(DefaultFont(assetDir)),
-          particleList(textures.White()),
-          overlayList(textures.White()),
-          uiList(textures.White()),
+          sprites(DrawList::MakeProgram()),
+          particleList(*sprites, textures.White()),
+          overlayList(*sprites, textures.White()),
+          uiList(*sprites, textures.White()),
           scene(models),
           world(textures, fonts),
           ui(textures, fonts) {}
@@ -57,6 +59,7 @@ struct WorldRenderer::Impl {
 
     TextureCache textures;
     FontCache fonts;
+    std::unique_ptr<GlProgram> sprites;  // the lists' shader
     // One list (and buffer) per pass: refilling a buffer that a draw of this frame still reads
     // would wait for the rasteriser.
     DrawList particleList;
