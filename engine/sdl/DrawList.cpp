@@ -37,8 +37,11 @@ void main() {
 
 }  // namespace
 
-DrawList::DrawList(unsigned whiteTexture)
-    : program_(std::make_unique<GlProgram>("the sprite shader", kVertexShader, kFragmentShader)), white_(whiteTexture) {
+std::unique_ptr<GlProgram> DrawList::MakeProgram() {
+    return std::make_unique<GlProgram>("the sprite shader", kVertexShader, kFragmentShader);
+}
+
+DrawList::DrawList(const GlProgram& program, unsigned whiteTexture) : program_(&program), white_(whiteTexture) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(2, buffers_);
     glBindVertexArray(vertexArray_);
@@ -146,8 +149,10 @@ void DrawList::Flush(FrameStats& stats) {
         const auto count = static_cast<GLsizei>(at - runStart);
         if (count > 0) {
             glBindTexture(GL_TEXTURE_2D, items_[i].texture);
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(runStart * sizeof(std::uint32_t)));
+            stats.Time([&] {
+                glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(runStart * sizeof(std::uint32_t)));
+            });
             stats.Add(count / 3);
         }
         runStart = at;

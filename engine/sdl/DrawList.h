@@ -29,10 +29,14 @@ struct DrawOrder {
 // the depth test keeps them behind what stands in front) or in pixels from the target's
 // top-left (the UI). Flush uploads every vertex of the frame in one buffer and draws each run
 // of consecutive items over one texture in one call. Which depth test applies is the caller's.
+// The shader is made by MakeProgram and may be shared by several lists of one context (one
+// program compiled, and one set of the driver's variants of it); it must outlive them.
 // Needs a current GL context for its whole life. Not copyable.
 class DrawList {
 public:
-    explicit DrawList(unsigned whiteTexture);
+    static std::unique_ptr<GlProgram> MakeProgram();
+
+    DrawList(const GlProgram& program, unsigned whiteTexture);
     ~DrawList();
     DrawList(const DrawList&) = delete;
     DrawList& operator=(const DrawList&) = delete;
@@ -77,7 +81,7 @@ private:
 
     void CloseItem();
 
-    std::unique_ptr<GlProgram> program_;
+    const GlProgram* program_;
     unsigned vertexArray_ = 0;
     unsigned buffers_[2] = {};  // vertices, indices
     unsigned white_;

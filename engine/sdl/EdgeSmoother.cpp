@@ -114,7 +114,7 @@ void EdgeSmoother::Finish(FrameStats& stats) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colour_);
     glBindVertexArray(emptyArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    stats.Time([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     glBindVertexArray(0);
     stats.Add(1);
 }

@@ -2,6 +2,7 @@
 #include "engine/sdl/GpuMeshStore.h"
 
 #include <cstddef>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -41,6 +42,19 @@ void Append(const ModelMesh& mesh, const glm::mat4& matrix, std::vector<ModelVer
     for (std::uint32_t i : mesh.indices) indices.push_back(base + i);
 }
 
+// Turns every triangle to wind counter-clockwise seen from the side its corners' normals face, so
+// that the passes can leave out the faces turned away from them: the normals say which side of a
+// surface is its outside, whichever way the file or the shape's builder happened to wind it.
+void FaceOutward(const std::vector<ModelVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const ModelVertex& a = vertices[indices[t]];
+        const ModelVertex& b = vertices[indices[t + 1]];
+        const ModelVertex& c = vertices[indices[t + 2]];
+        const glm::vec3 wound = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(wound, a.normal + b.normal + c.normal) < 0) std::swap(indices[t + 1], indices[t + 2]);
+    }
+}
+
 }  // namespace
 
 GpuMeshStore::GpuMeshStore() {
@@ -72,8 +86,9 @@ GpuMeshStore::~GpuMeshStore() {
     }
 }
 
-GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& vertices,
-                                           const std::vector<std::uint32_t>& indices, const std::vector<float>* nodes) {
+GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& vertices, std::vector<std::uint32_t> indices,
+                                           const std::vector<float>* nodes) {
+    FaceOutward(vertices, indices);
     Buffers b;
     glGenVertexArrays(1, &b.vertexArray);
     glGenBuffers(1, &b.vertices);

@@ -68,8 +68,9 @@ private:
         std::unordered_map<int, std::unique_ptr<GpuMesh>> posed;
     };
 
-    // `nodes`, when given, holds each vertex's node index.
-    Buffers Upload(const std::vector<ModelVertex>& vertices, const std::vector<std::uint32_t>& indices,
+    // `nodes`, when given, holds each vertex's node index. Every triangle is uploaded wound
+    // counter-clockwise seen from the side its normals face.
+    Buffers Upload(const std::vector<ModelVertex>& vertices, std::vector<std::uint32_t> indices,
                    const std::vector<float>* nodes = nullptr);
     // Fills `meshes`' posed buffer from every node of `file`.
     void UploadPosed(const ModelFile& file, FileMeshes& meshes);

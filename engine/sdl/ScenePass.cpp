@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <tuple>
 #include <typeinfo>
 
@@ -34,6 +35,9 @@ const glm::vec3 kGroundColour{0.28f, 0.22f, 0.15f};
 // a lit surface does not shadow itself in stripes.
 constexpr float kShadowSlopeBias = 2.0f;
 constexpr float kShadowConstantBias = 4.0f;
+// Frames a batch's casters keep exactly still before they join the still casters' picture: a
+// thing that moves now and then would otherwise have the picture drawn again each time.
+constexpr int kSettleFrames = 30;
 
 glm::mat4 LocalMatrix(const Transform& t) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), t.localPosition());
@@ -92,7 +96,7 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     }
     shadow_.Fit(projection * view, kTowardSun);
 
-    for (auto& [mesh, batch] : batches_) {
+    for (auto& [key, batch] : batches_) {
         for (auto& list : batch.lists) list.clear();
         batch.litBottoms.clear();
         batch.largest = 0;
@@ -110,7 +114,8 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
 
     // Unit 2, clear of the shadow map's and the sea's depth.
     glActiveTexture(GL_TEXTURE2);
@@ -119,28 +124,29 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     // Each list in two runs: the still meshes, then the posed ones with the programs that read
     // the poses, so the vertices of still scenery do not pay for the lookup.
     if (!water_.empty()) {
-        water_.BeginDepth(width, height);
+        water_.BeginDepth(width, height, stats);
         for (bool posed : {false, true}) {
             const GlProgram& program = posed ? depthPosed_ : depth_;
             glUseProgram(program.id());
             glUniform1i(program.Uniform("uPoses"), 2);
             glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-            DrawList(kWaterDepth, posed, stats);
+            DrawList(kWaterDepth, posed, clip, stats);
         }
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.framebuffer());
+    const bool redrawStill = StillCastersChanged();
     glViewport(0, 0, shadow_.size(), shadow_.size());
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowSlopeBias, kShadowConstantBias);
-    for (bool posed : {false, true}) {
-        const GlProgram& program = posed ? depthPosed_ : depth_;
-        glUseProgram(program.id());
-        glUniform1i(program.Uniform("uPoses"), 2);
-        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
-        DrawList(kShadow, posed, stats);
+    if (redrawStill) {
+        cachedFit_ = shadow_.viewProjection();
+        for (auto& [key, batch] : batches_) batch.cached = batch.stillFrames >= kSettleFrames;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.stillFramebuffer());
+        stats.Time([] { glClear(GL_DEPTH_BUFFER_BIT); });
+        DrawShadows(Casters::kStill, stats);
     }
+    stats.Time([this] { shadow_.CopyStill(); });
+    DrawShadows(Casters::kMoving, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -160,15 +166,16 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
         glUniform3fv(program.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
         glUniform3fv(program.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
         glUniform1f(program.Uniform("uBlended"), 0.0f);
-        DrawList(kLit, posed, stats);
+        DrawList(kLit, posed, clip, stats);
     }
-    // Only shapes are see-through.
+    // Only shapes are see-through; an outline on the ground shows from either side.
+    glDisable(GL_CULL_FACE);
     glUseProgram(lit_.id());
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1f(lit_.Uniform("uBlended"), 1.0f);
-    DrawList(kBlended, false, stats);
+    DrawList(kBlended, false, clip, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
@@ -184,25 +191,36 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glUseProgram(0);
 }
 
+void ScenePass::DrawShadows(Casters casters, FrameStats& stats) {
+    for (bool posed : {false, true}) {
+        const GlProgram& program = posed ? depthPosed_ : depth_;
+        glUseProgram(program.id());
+        glUniform1i(program.Uniform("uPoses"), 2);
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
+        DrawList(kShadow, posed, shadow_.viewProjection(), stats, casters);
+    }
+}
+
 void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) {
     const GameObject& object = transform.gameObject();
     if (!object.activeInHierarchy()) return;
     const glm::mat4 matrix = parentMatrix * LocalMatrix(transform);
     for (const auto& component : object.components()) {
-        const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (!behaviour || !behaviour->enabled()) continue;
-        const std::type_info& type = typeid(*behaviour);
+        // The exact type first: most components draw nothing, and a cast to find out costs more.
+        const std::type_info& type = typeid(*component);
         if (type == typeid(Shape)) {
-            const auto& shape = static_cast<const Shape&>(*behaviour);
-            if (shape.colour.a > 0) {
+            const auto& shape = static_cast<const Shape&>(*component);
+            if (shape.enabled() && shape.colour.a > 0) {
                 const GpuMesh& mesh = meshes_.Shape(shape.shape);
                 Add(mesh, mesh.centre, mesh.halfSize, {glm::scale(matrix, shape.size), LinearColour(shape.colour)},
                     shape.shape != ShapeKind::Plane && shape.colour.a >= 1, shape.colour.a < 1);
             }
         } else if (type == typeid(Model)) {
-            AddModel(static_cast<const Model&>(*behaviour), matrix);
+            const auto& model = static_cast<const Model&>(*component);
+            if (model.enabled()) AddModel(model, matrix);
         } else if (type == typeid(Water)) {
-            water_.Add(static_cast<const Water&>(*behaviour), matrix);
+            const auto& water = static_cast<const Water&>(*component);
+            if (water.enabled()) water_.Add(water, matrix);
         }
     }
     for (const Transform* child : transform.children()) Walk(*child, matrix);
@@ -257,7 +275,8 @@ void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize
     const glm::mat4& matrix = instance.model;
     const glm::vec3 centre(matrix * glm::vec4(boxCentre, 1.0f));
     const float radius = glm::length(halfSize) * LargestScale(matrix);
-    const auto [found, added] = batches_.try_emplace(&mesh);
+    const bool mirrored = glm::determinant(glm::mat3(matrix)) < 0;
+    const auto [found, added] = batches_.try_emplace(BatchKey{&mesh, mirrored});
     Batch& batch = found->second;
     if (added) batch.seen = batches_.size();
     if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back(instance);
@@ -274,7 +293,7 @@ void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize
 void ScenePass::PickWaterDepth() {
     if (water_.empty()) return;
     const float top = water_.top();
-    for (auto& [mesh, batch] : batches_)
+    for (auto& [key, batch] : batches_)
         for (std::size_t i = 0; i < batch.litBottoms.size(); ++i)
             if (batch.litBottoms[i] < top) batch.lists[kWaterDepth].push_back(batch.lists[kLit][i]);
 }
@@ -284,15 +303,29 @@ void ScenePass::Order() {
     // ground under them, where a rasteriser tests depth before it shades. Equals keep the order the
     // scene first showed them in, so the same scene draws the same pixels on every run.
     order_.clear();
-    for (auto& [mesh, batch] : batches_) order_.emplace_back(mesh, &batch);
+    for (auto& [key, batch] : batches_) order_.emplace_back(key, &batch);
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
         return std::tie(a.second->largest, a.second->seen) < std::tie(b.second->largest, b.second->seen);
     });
 }
 
+bool ScenePass::StillCastersChanged() {
+    bool changed = cachedFit_ != shadow_.viewProjection();
+    for (auto& [key, batch] : batches_) {
+        const std::vector<Instance>& casters = batch.lists[kShadow];
+        // A posed figure's instance stays the same while its pose changes under it.
+        const bool same = !key.mesh->posed && !casters.empty() && casters.size() == batch.lastCasters.size() &&
+                          std::memcmp(casters.data(), batch.lastCasters.data(), casters.size() * sizeof(Instance)) == 0;
+        if (!same) batch.lastCasters = casters;
+        batch.stillFrames = same ? batch.stillFrames + 1 : 0;
+        if ((batch.stillFrames >= kSettleFrames) != batch.cached) changed = true;
+    }
+    return changed;
+}
+
 void ScenePass::UploadInstances() {
     staging_.clear();
-    for (auto& [mesh, batch] : batches_)
+    for (auto& [key, batch] : batches_)
         for (int list = 0; list < kLists; ++list) {
             batch.offsets[list] = static_cast<GLintptr>(staging_.size() * sizeof(Instance));
             staging_.insert(staging_.end(), batch.lists[list].begin(), batch.lists[list].end());
@@ -318,12 +351,18 @@ void ScenePass::UploadPoses() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void ScenePass::DrawList(List list, bool posed, FrameStats& stats) {
+void ScenePass::DrawList(List list, bool posed, const glm::mat4& viewProjection, FrameStats& stats, Casters casters) {
+    // GL's own projections turn space inside out (a negative determinant) and show outward faces
+    // counter-clockwise; a projection that keeps space as it is shows them clockwise.
+    const bool turned = glm::determinant(viewProjection) > 0;
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (const auto& [mesh, at] : order_) {
+    for (const auto& [key, at] : order_) {
         const Batch& batch = *at;
+        const GpuMesh* mesh = key.mesh;
         const auto count = static_cast<GLsizei>(batch.lists[list].size());
         if (count == 0 || mesh->posed != posed) continue;
+        if (casters != Casters::kAll && batch.cached != (casters == Casters::kStill)) continue;
+        glFrontFace(key.mirrored != turned ? GL_CW : GL_CCW);
         glBindVertexArray(mesh->vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column) {
@@ -341,10 +380,13 @@ void ScenePass::DrawList(List list, bool posed, FrameStats& stats) {
         glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, pose)));
         glVertexAttribDivisor(9, 1);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(mesh->firstIndexByte), count);
+        stats.Time([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(mesh->firstIndexByte), count);
+        });
         stats.Add(static_cast<long>(mesh->indexCount / 3) * count);
     }
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

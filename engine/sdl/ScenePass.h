@@ -1,6 +1,8 @@
 // The 3D scene through the main camera: shapes and models lit by sun and sky, with shadows.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,7 +34,9 @@ namespace engine::sdl {
 // Opaque things rely on the depth buffer; their batches go smallest first, so the broad ground
 // is drawn last and its pixels under everything standing on it fail the depth test unshaded. See-through
 // shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended, without writing
-// depth or casting shadows.
+// depth or casting shadows. Opaque triangles turned away from the eye (or from the sun, in the
+// shadow map) are left out: the meshes are wound outward (GpuMeshStore), and mirrored instances are
+// batched apart and drawn with the winding turned round.
 //
 // Light: a sun from high on the camera's left and behind it (so a standing figure's shadow falls
 // beside it, toward the top of the screen), warm white; every surface also gets the sky's light,
@@ -49,7 +53,9 @@ namespace engine::sdl {
 // cross-fade each frame, its node matrices written to a texture the vertex shader reads, so a
 // posed figure costs one draw per pass however many parts it has and however each instance is
 // posed. Instances outside the camera's view are left out of the lit pass, those that cannot
-// shade the view out of the shadow map.
+// shade the view out of the shadow map. A batch of still meshes whose casters have not moved for
+// half a second goes into the shadow map's picture of still casters (ShadowMap), drawn again only
+// when such a batch moves or a batch settles, or the sun's box moves; posed figures always move.
 //
 // Models come from the library given, by the file the Model's reference resolved to; a file that
 // does not load shows nothing, with its message on the world's log once. Needs a current GL ES 3.0
@@ -85,6 +91,23 @@ private:
         float largest = 0;  // the radius of its largest lit instance
         std::size_t seen = 0;  // how many batches there were when this one began: the scene's order
         GLintptr offsets[kLists] = {};
+        std::vector<Instance> lastCasters;  // last frame's shadow list, to tell whether it moved
+        int stillFrames = 0;  // frames its shadow list has stayed exactly as it is
+        bool cached = false;  // drawn into the still casters' picture
+    };
+    // Which of the shadow casters a draw takes: those in the still casters' picture or the rest.
+    enum class Casters { kAll, kStill, kMoving };
+    // A mesh, and whether its instances are mirrored (placed by a matrix that turns space inside
+    // out, so their triangles wind the other way round on screen).
+    struct BatchKey {
+        const GpuMesh* mesh;
+        bool mirrored;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& key) const {
+            return std::hash<const GpuMesh*>()(key.mesh) ^ static_cast<std::size_t>(key.mirrored);
+        }
     };
 
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
@@ -96,8 +119,14 @@ private:
     void UploadInstances();
     void UploadPoses();
     void Order();
-    // The batches of `list` whose meshes are posed, or those whose are not.
-    void DrawList(List list, bool posed, FrameStats& stats);
+    // Whether the still casters' picture must be drawn again: a batch has begun or stopped
+    // moving, or the sun's box has moved.
+    bool StillCastersChanged();
+    void DrawShadows(Casters casters, FrameStats& stats);
+    // The batches of `list` whose meshes are posed, or those whose are not, as `viewProjection`
+    // shows them (which tells their front faces' winding on screen).
+    void DrawList(List list, bool posed, const glm::mat4& viewProjection, FrameStats& stats,
+                  Casters casters = Casters::kAll);
 
     ModelLibrary& models_;
     GpuMeshStore meshes_;
@@ -112,13 +141,14 @@ private:
     GLuint posesTexture_ = 0;
     int poseRows_ = 0;
 
-    std::unordered_map<const GpuMesh*, Batch> batches_;
-    std::vector<std::pair<const GpuMesh*, Batch*>> order_;  // the batches in the order they are drawn
+    std::unordered_map<BatchKey, Batch, BatchKeyHash> batches_;
+    std::vector<std::pair<BatchKey, Batch*>> order_;  // the batches in the order they are drawn
     std::vector<Instance> staging_;
     ModelPoser poser_;
     std::vector<glm::mat4> nodeMatrices_;
     std::vector<glm::vec4> poses_;  // this frame's node matrices, as the poses texture's texels
     glm::vec4 frustum_[6];
+    glm::mat4 cachedFit_{0.0f};  // the sun's box the still casters' picture was drawn for
 };
 
 }  // namespace engine::sdl

@@ -37,13 +37,24 @@ glm::vec3 OnLevel(const glm::mat4& inverse, float x, float y, float level) {
 }  // namespace
 
 ShadowMap::ShadowMap(int size) : size_(size) {
-    if (!target_.Make(size, size, DepthTarget::Reading::Compared)) {
+    if (!target_.Make(size, size, DepthTarget::Reading::Compared) || !still_.Make(size, size, DepthTarget::Reading::Plain)) {
         target_.Free();
+        still_.Free();
         throw std::runtime_error("the shadow map's framebuffer is incomplete");
     }
 }
 
-ShadowMap::~ShadowMap() { target_.Free(); }
+ShadowMap::~ShadowMap() {
+    target_.Free();
+    still_.Free();
+}
+
+void ShadowMap::CopyStill() const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, still_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_.framebuffer);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+}
 
 void ShadowMap::Fit(const glm::mat4& cameraViewProjection, glm::vec3 towardSun) {
     const glm::vec3 up = std::abs(towardSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);

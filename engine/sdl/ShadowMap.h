@@ -15,6 +15,9 @@ namespace engine::sdl {
 // sea to `kCasterHeight` metres up, where people, stations and palms stand, and reaches far
 // enough toward the sun that anything between the sun and that ground casts into it. The box
 // moves in whole texels so that edges do not crawl as the camera pans.
+// Casters that keep still are drawn once into a second depth picture of the same box, kept while
+// they and the box stay as they are; each frame the map starts as a copy of it and only the
+// moving casters are drawn on top (ScenePass decides which is which).
 // Needs a current GL context for its whole life. Not copyable.
 class ShadowMap {
 public:
@@ -37,12 +40,17 @@ public:
     bool MayCast(glm::vec3 centre, float radius) const;
 
     GLuint framebuffer() const { return target_.framebuffer; }
+    // The still casters' picture, drawn into like the map.
+    GLuint stillFramebuffer() const { return still_.framebuffer; }
+    // Binds the map's framebuffer with the still casters' picture copied into it.
+    void CopyStill() const;
     GLuint texture() const { return target_.texture; }
     int size() const { return size_; }
 
 private:
     int size_;
     DepthTarget target_;
+    DepthTarget still_;
     glm::mat4 view_{1.0f};
     glm::mat4 viewProjection_{1.0f};
     glm::vec3 low_{0.0f}, high_{0.0f};  // the box in the light's view space

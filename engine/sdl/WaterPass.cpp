@@ -51,7 +51,7 @@ void WaterPass::Add(const Water& water, const glm::mat4& world) {
     top_ = std::max(top_, world[3].y + std::abs(water.waveAmplitude));
 }
 
-void WaterPass::BeginDepth(int width, int height) {
+void WaterPass::BeginDepth(int width, int height, FrameStats& stats) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     if (w != depthWidth_ || h != depthHeight_) {
         depthWidth_ = w;
@@ -65,7 +65,7 @@ void WaterPass::BeginDepth(int width, int height) {
     current_ ^= 1;
     glBindFramebuffer(GL_FRAMEBUFFER, depth_[current_].framebuffer);
     glViewport(0, 0, depthWidth_, depthHeight_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    stats.Time([] { glClear(GL_DEPTH_BUFFER_BIT); });
     drawn_ = std::min(drawn_ + 1, 2);
 }
 
@@ -105,7 +105,7 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
         const glm::vec4 foam = LinearColour(w.foamColour);
         glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z, std::clamp(foam.w, 0.0f, 1.0f));
         glUniform1f(program_.Uniform("uShallowDepth"), std::max(0.01f, w.shallowDepth));
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        stats.Time([] { glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr); });
         stats.Add(2);
     }
     glBindVertexArray(0);

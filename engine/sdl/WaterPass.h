@@ -49,7 +49,7 @@ public:
 
     // Binds this frame's depth target for a frame of width x height and clears it; the caller
     // draws the opaque things near the water into it. Needs a water added.
-    void BeginDepth(int width, int height);
+    void BeginDepth(int width, int height, FrameStats& stats);
     // Draws every water added into the framebuffer bound, over the opaque scene already in it.
     // `view` and `projection` are the camera's (depth in [0, 1]), `clip` its GL clip matrix.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,

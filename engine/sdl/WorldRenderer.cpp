@@ -1,8 +1,6 @@
 // Draws whole frames of a world with OpenGL ES: background, 3D scene, see-through things, UI.
 #include "engine/sdl/WorldRenderer.h"
 
-#include <ctime>
-
 #include <GLES3/gl3.h>
 
 #include "engine/camera/Camera.h"
@@ -11,6 +9,7 @@
 #include "engine/sdl/EdgeSmoother.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/GlContext.h"
+#include "engine/sdl/GlProgram.h"
 #include "engine/sdl/RenderTarget.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/sdl/ScenePass.h"
@@ -40,21 +39,16 @@ glm::mat4 GlClip(const Camera& camera) {
     return depthToGl * camera.ProjectionMatrix() * camera.ViewMatrix();
 }
 
-// The drawing thread's own CPU time: what the renderer costs, not what it waits for.
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 }  // namespace
 
 struct WorldRenderer::Impl {
     explicit Impl(const std::filesystem::path& assetDir)
         : fonts(DefaultFont(assetDir)),
-          particleList(textures.White()),
-          overlayList(textures.White()),
-          uiList(textures.White()),
+          sprites(DrawList::MakeProgram()),
+          particleList(*sprites, textures.White()),
+          overlayList(*sprites, textures.White()),
+          uiList(*sprites, textures.White()),
           scene(models),
           world(textures, fonts),
           ui(textures, fonts) {}
@@ -66,6 +60,7 @@ struct WorldRenderer::Impl {
 
     TextureCache textures;
     FontCache fonts;
+    std::unique_ptr<GlProgram> sprites;  // the lists' shader
     // One list (and buffer) per pass: refilling a buffer that a draw of this frame still reads
     // would wait for the rasteriser.
     DrawList particleList;
@@ -111,7 +106,7 @@ void WorldRenderer::Draw(World& world) {
     const Colour sky = camera ? camera->background : kNoCamera;
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats_.Time([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     if (camera) {
         r.scene.Draw(world, *camera, size.x, size.y, stats_);
         glEnable(GL_DEPTH_TEST);

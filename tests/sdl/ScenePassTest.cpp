@@ -76,6 +76,15 @@ struct ModelFixture {
         testing_support::GlbBuilder crate;
         crate.AddNode("Crate", -1, crate.AddMesh({BoxPrimitive({0, 0, 0}, glm::vec3(1), {0, 1, 0, 1})}));
         crate.Write(folder.path() / "Crate.glb");
+        // A green board of 2 x 2 m facing -z, with nothing behind it: only its face shows.
+        testing_support::GlbBuilder::Primitive face;
+        face.positions = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        face.normals.assign(4, glm::vec3(0, 0, -1));
+        face.colours.assign(4, glm::vec4(0, 1, 0, 1));
+        face.indices = {0, 1, 2, 0, 2, 3};
+        testing_support::GlbBuilder board;
+        board.AddNode("Board", -1, board.AddMesh({face}));
+        board.Write(folder.path() / "Board.glb");
     }
     engine::ModelRef Ref(const std::string& name) const {
         return {name, folder.path() / (name + ".glb")};
@@ -190,6 +199,22 @@ TEST_P(ScenePassProjection, AModelLandsWhereProjectedAndTheNearerOfTwoCoversTheF
     }
 }
 
+TEST_P(ScenePassProjection, AOneSidedBoardShowsItsFaceAsPlacedAndMirrored) {
+    ModelFixture files;
+    Stage stage(GetParam());
+    AddModel(stage.world, files.Ref("Board"), {-2, 0, 0});
+    AddModel(stage.world, files.Ref("Board"), {2, 0, 0}).transform().SetLocalScale({-1, 1, 1});
+    engine::Model& away = AddModel(stage.world, files.Ref("Board"), {0, 3, 0});
+    away.transform().SetLocalEulerAngles({0, 180, 0});
+    stage.Draw();
+    for (float x : {-2.0f, 2.0f}) {
+        const Pixel p = stage.At({x, 0, 0});
+        EXPECT_TRUE(p.g > 150 && p.r < 90) << "board at x " << x << ": " << p.r << ", " << p.g << ", " << p.b;
+    }
+    const Pixel back = stage.At({0, 3, 0});
+    EXPECT_FALSE(back.g > 150 && back.r < 90) << "its back is not drawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothProjections, ScenePassProjection, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "Orthographic" : "Perspective";
@@ -214,6 +239,27 @@ TEST(ScenePassShadow, ABoxInTheSunDarkensTheGroundOnItsFarSideFromTheSun) {
     EXPECT_LT(Brightness(inShadow), Brightness(bare) * 3 / 4) << "shadow " << Brightness(inShadow) << ", bare " << Brightness(bare);
     EXPECT_GT(Brightness(sunlit), Brightness(bare) * 9 / 10) << "the sun's side of the box stays lit";
     EXPECT_GT(inShadow.r, inShadow.b) << "shade keeps the sand's colour";
+}
+
+TEST(ScenePassShadow, AStillCastersShadowIsKeptAndFollowsItWhenItMovesAgain) {
+    Stage stage(true, true);
+    stage.Add(engine::ShapeKind::Plane, {0, 0, 0}, {0.95f, 0.85f, 0.65f, 1}, {20, 1, 20});
+    auto& box = stage.Add(engine::ShapeKind::Box, {0, 1, 0}, {0.2f, 0.4f, 0.9f, 1}, {1, 2, 1});
+    // Where the sun's ray past the top middle of the box standing at x meets the ground.
+    const glm::vec3 sun = ScenePass::TowardSun();
+    auto shadowOf = [&](float x) { return glm::vec3(x, 2, 0) - sun * (2 / sun.y); };
+    stage.Draw();
+    const int firstCalls = stage.stats.drawCalls;
+    const int bare = Brightness(stage.At(shadowOf(-2)));
+    // Long enough for the box to count as still: its shadow comes from the kept picture.
+    for (int i = 0; i < 40; ++i) stage.Draw();
+    EXPECT_LT(stage.stats.drawCalls, firstCalls) << "the still box is not drawn into the shadow map each frame";
+    EXPECT_LT(Brightness(stage.At(shadowOf(0))), bare * 3 / 4) << "the kept picture shades the ground";
+
+    box.transform().SetPosition({-2, 1, 0});
+    stage.Draw();
+    EXPECT_LT(Brightness(stage.At(shadowOf(-2))), bare * 3 / 4) << "the shadow moves with the box at once";
+    EXPECT_GT(Brightness(stage.At(shadowOf(0))), bare * 9 / 10) << "and leaves its old place";
 }
 
 // The middle of the red pixels along the row at height y, in pixels across; -1 when none.
