@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +49,7 @@ public:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world_->Step(kFrameSeconds);
     }
-    void Play(double seconds) { Step(static_cast<int>(seconds / kFrameSeconds + 0.5)); }
+    void Play(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
 
     // A customer for every ready point that has none, as the board spawns one when a point opens.
     void FillEveryPoint() {
