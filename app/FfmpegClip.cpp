@@ -29,6 +29,7 @@ bool Fail(const char* what, int error) {
 pid_t Spawn(std::vector<std::string> args, int input) {
     args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

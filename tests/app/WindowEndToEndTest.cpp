@@ -62,6 +62,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     const auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> out;
+        out.reserve(strings.size() + 1);
         for (std::string& s : strings) out.push_back(s.data());
         out.push_back(nullptr);
         return out;
