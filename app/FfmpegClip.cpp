@@ -14,8 +14,6 @@
 
 #include "engine/audio/AudioMixdown.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string>
 
 // The simulator: a scene played headless with no player input, at the game's frame rate, for a
 // span of game time, ending with one report (JSON with --json).

@@ -239,7 +239,8 @@ Command AddRecord(CLI::App& app) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception that gets past a subcommand is a fault of ours: it ends the program, with its text.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     CLI::App app{"Island Shop: an idle island-management game"};
     app.set_version_flag("--version", std::string("island ") + ISLAND_VERSION);
     app.require_subcommand(1);

@@ -35,8 +35,6 @@
 // Last: its macros (KeyPress, Status, ...) would rewrite names in the headers above.
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
