@@ -26,13 +26,16 @@ mkdir -p "$logs"
 
 say "checking the layout with $format, log in $logs/format.log"
 format_ok=true
-git ls-files -z '*.h' '*.cpp' | xargs -0 -P "$jobs" -n 40 "$format" --dry-run -Werror >"$logs/format.log" 2>&1 ||
+# One line per file, its first misplaced line: a whole tree out of shape would otherwise print
+# tens of thousands. Each file's own check prints its line in one write, so parallel checks do not
+# mix their lines.
+git ls-files -z '*.h' '*.cpp' |
+  xargs -0 -P "$jobs" -n 1 sh -c 'out=$("$0" --dry-run -Werror "$1" 2>&1) || printf "%s\n" "$out" | grep -m 1 ": error:"' \
+    "$format" >"$logs/format.log"
+if [ -s "$logs/format.log" ]; then
   format_ok=false
-if ! $format_ok; then
-  # One line per file (its first misplaced line) and a count: a whole tree out of shape would
-  # otherwise print tens of thousands.
-  grep -E '^[^ ]+:[0-9]+:[0-9]+: error:' "$logs/format.log" | sed "s|^$root/||" |
-    awk -F: '!seen[$1]++ { print; files++ } END { printf "lint: %d files need tools/format.sh\n", files }'
+  sort "$logs/format.log"
+  echo "lint: $(wc -l <"$logs/format.log") files need tools/format.sh"
 fi
 
 # The sources the dev build compiles (the fuzz targets build only in the fuzz preset).
