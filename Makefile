@@ -39,9 +39,9 @@ fuzz: deps
 bench: configure-release
 	cmake --build --preset release -j $(JOBS) --target island_bench island
 	build/release/bench/island_bench $(ARGS)
-	$(ISLAND_RELEASE) sim --scene GameScene --minutes 60 --policy greedy
+	$(ISLAND_RELEASE) sim --scene GameScene --minutes 60 --policy greedy --seed 1
 	@save=$$(mktemp -d) && $(ISLAND_RELEASE) save import bench/saves/LoopIslandRunning.json --save-dir $$save >/dev/null && \
-	  $(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60 --save-dir $$save; status=$$?; rm -rf $$save; exit $$status
+	  $(ISLAND_RELEASE) sim --scene tests/LoopIsland --minutes 60 --seed 1 --save-dir $$save; status=$$?; rm -rf $$save; exit $$status
 
 # A whole day of game time on the sanitizer build; fails on any fault, invariant violation,
 # sanitizer report or memory growth. Long: not part of `make test`.

@@ -1,3 +1,4 @@
+// A message bottle whose tap opens the letter panel and types one of its messages.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Keeps a physics-driven object afloat with a lift below the water line.
 #include "ambience/Buoyancy.h"
 
 #include "engine/object/GameObject.h"

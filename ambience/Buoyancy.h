@@ -1,3 +1,4 @@
+// Keeps a physics-driven object afloat with a lift below the water line.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// A grazing animal that wanders near its home for ever: standing, walking, idling.
 #include "ambience/CowMovement.h"
 
 #include <glm/geometric.hpp>

@@ -1,3 +1,4 @@
+// A grazing animal that wanders near its home for ever: standing, walking, idling.
 #pragma once
 
 #include <string_view>

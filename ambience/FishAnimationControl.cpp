@@ -1,3 +1,4 @@
+// A fish or a school that swims by cross-fading among numbered clips.
 #include "ambience/FishAnimationControl.h"
 
 #include "engine/object/GameObject.h"

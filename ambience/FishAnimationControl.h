@@ -1,3 +1,4 @@
+// A fish or a school that swims by cross-fading among numbered clips.
 #pragma once
 
 #include <string>

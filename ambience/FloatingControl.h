@@ -1,3 +1,4 @@
+// Makes its object bob and rock about its rest pose, for anything that floats.
 #pragma once
 
 #include <glm/vec3.hpp>

@@ -1,3 +1,4 @@
+// A reward that now and then drifts across the sea and pays coins when tapped.
 #include "ambience/FloatingObject.h"
 
 #include <cstdint>

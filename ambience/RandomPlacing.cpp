@@ -1,3 +1,4 @@
+// Gives a decoration prop a fresh random scale and turn on every enable.
 #include "ambience/RandomPlacing.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Gives a decoration prop a fresh random scale and turn on every enable.
 #pragma once
 
 #include "engine/object/Behaviour.h"

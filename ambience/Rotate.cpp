@@ -1,3 +1,4 @@
+// Spins its object about its own local axes, on game or real time.
 #include "ambience/Rotate.h"
 
 #include <glm/gtc/quaternion.hpp>

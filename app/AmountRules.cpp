@@ -1,3 +1,4 @@
+// The rules for the amounts a designer types that the economy pays, charges, waits or moves by.
 #include "app/AmountRules.h"
 
 #include <cmath>

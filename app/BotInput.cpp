@@ -1,3 +1,4 @@
+// The simulator's player hand: taps and holds at screen points through the real input path.
 #include "app/BotInput.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// `island play --capture`: frames of the game rendered offscreen and written as numbered PNGs.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// An MP4 advert written through ffmpeg: frames piped in, the sound muxed in at the end.
 #include "app/FfmpegClip.h"
 
 #include <fcntl.h>

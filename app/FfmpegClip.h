@@ -1,3 +1,4 @@
+// An MP4 advert written through ffmpeg: frames piped in, the sound muxed in at the end.
 #pragma once
 
 #include <sys/types.h>

@@ -1,3 +1,4 @@
+// A greedy player bot: it taps rewards, crates, tutorials and the cheapest affordable purchase.
 #include "app/GreedyPolicy.h"
 
 #include <algorithm>

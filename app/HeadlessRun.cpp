@@ -1,3 +1,4 @@
+// One headless run of the game: a scene at the fixed step, input from a script if given.
 #include "app/HeadlessRun.h"
 
 #include <cmath>

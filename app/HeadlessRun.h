@@ -1,3 +1,4 @@
+// One headless run of the game: a scene at the fixed step, input from a script if given.
 #pragma once
 
 #include <cstdint>

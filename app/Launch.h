@@ -1,3 +1,4 @@
+// How the game starts: the bootstrap scene, the saved game opened, perhaps a chosen scene.
 #pragma once
 
 #include <cstdint>

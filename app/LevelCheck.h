@@ -1,3 +1,4 @@
+// `island check`: the designers' test of an asset folder's scenes, prefabs, models and keys.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The authoring rules of one level scene, checked over its objects as built.
 #include "app/LevelRules.h"
 
 #include <cstdio>
@@ -32,12 +33,6 @@ std::string Where(glm::vec3 p) {
     std::snprintf(text, sizeof text, "(%g, %g, %g)", static_cast<double>(p.x), static_cast<double>(p.y),
                   static_cast<double>(p.z));
     return text;
-}
-
-bool IsGameKey(const std::string& key) {
-    for (std::string_view own : save_keys::kFixedKeys)
-        if (key == own) return true;
-    return key.rfind(save_keys::kPassedLevelPrefix, 0) == 0;
 }
 
 }  // namespace
@@ -105,22 +100,25 @@ void LevelRules::CheckFirstProduct(const engine::GameObject& object) {
 }
 
 void LevelRules::CollectKeys(const engine::GameObject& object) {
-    if (const auto* c = object.GetComponent<ProductionPoint>()) UseKey(object, c->keystring, "ProductionPoint.keystring");
+    using namespace save_keys;
+    if (const auto* c = object.GetComponent<ProductionPoint>()) UseKey(object, c->keystring, kStationBought.field());
     if (const auto* c = object.GetComponent<ProductionUpgrade>(); c && !c->isUnlockMenu)
-        UseKey(object, c->lvKey, "ProductionUpgrade.lvKey");
-    if (const auto* c = object.GetComponent<GetProductPoint>()) UseKey(object, c->keystring, "GetProductPoint.keystring");
+        UseKey(object, c->lvKey, kStationLevel.field());
+    if (const auto* c = object.GetComponent<GetProductPoint>()) UseKey(object, c->keystring, kSlotStatus.field());
     if (const auto* c = object.GetComponent<MainUpgradeContent>())
-        UseKey(object, c->keystring, "MainUpgradeContent.keystring");
-    if (const auto* c = object.GetComponent<UnlockWorkerBox>()) UseKey(object, c->keystring, "UnlockWorkerBox.keystring");
+        UseKey(object, c->keystring, kIslandUpgradeBought.field());
+    if (const auto* c = object.GetComponent<UnlockWorkerBox>()) UseKey(object, c->keystring, kCrateStatus.field());
 }
 
-void LevelRules::UseKey(const engine::GameObject& object, const std::string& key, const char* field) {
+void LevelRules::UseKey(const engine::GameObject& object, const std::string& key, std::string_view field) {
     if (key.empty()) {
         Report(object, std::string(field) + " is empty; the object has nowhere to save");
         return;
     }
-    if (IsGameKey(key)) Report(object, std::string(field) + " \"" + key + "\" is one of the game's own saved keys");
-    keys_.push_back({key, field, file_, object.path()});
+    if (const save_keys::Entry* own = save_keys::OwnEntry(key))
+        Report(object, std::string(field) + " \"" + key + "\" is one of the game's own saved keys (written by " +
+                           std::string(own->writers) + ")");
+    keys_.push_back({key, std::string(field), file_, object.path()});
 }
 
 void LevelRules::CheckProgressTotal() {

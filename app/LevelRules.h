@@ -1,6 +1,8 @@
+// The authoring rules of one level scene, checked over its objects as built.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,7 +45,7 @@ private:
     void CheckTaskBoard(const engine::GameObject& object);
     void CheckFirstProduct(const engine::GameObject& object);
     void CollectKeys(const engine::GameObject& object);
-    void UseKey(const engine::GameObject& object, const std::string& key, const char* field);
+    void UseKey(const engine::GameObject& object, const std::string& key, std::string_view field);
     void CheckProgressTotal();
     void CheckNavigation();
     void Report(const engine::GameObject& object, const std::string& what);

@@ -1,3 +1,4 @@
+// The window's screen after a level failed to load: the loader's message and a Quit button.
 #include "app/LoadErrorScreen.h"
 
 #include "engine/ui/Canvas.h"

@@ -1,3 +1,4 @@
+// The window's screen after a level failed to load: the loader's message and a Quit button.
 #pragma once
 
 #include <string>

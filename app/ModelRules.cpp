@@ -1,3 +1,4 @@
+// The models of one scene as built, checked against their files.
 #include "app/ModelRules.h"
 
 #include "engine/anim/Animator.h"

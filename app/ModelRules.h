@@ -1,3 +1,4 @@
+// The models of one scene as built, checked against their files.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The walkable ground of a built scene as the level checker sees it.
 #include "app/NavCoverage.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The walkable ground of a built scene as the level checker sees it.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The checks every `island` option value goes through, with one message for each mistake.
 #include "app/OptionChecks.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The most memory this process has held resident so far.
 #include "app/PeakMemory.h"
 
 #include <fstream>

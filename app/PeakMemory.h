@@ -1,3 +1,4 @@
+// The most memory this process has held resident so far.
 #pragma once
 
 // The most memory this process has held resident so far (its high-water mark), in MiB; 0 where

@@ -1,3 +1,4 @@
+// `island record`: a scene played offscreen from an input script and written as an advert clip.
 #include "app/RecordRun.h"
 
 #include <unistd.h>

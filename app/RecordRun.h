@@ -1,3 +1,4 @@
+// `island record`: a scene played offscreen from an input script and written as an advert clip.
 #pragma once
 
 #include <cstdint>

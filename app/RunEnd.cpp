@@ -1,3 +1,4 @@
+// What ends a run of the game before its time: stop signals and levels that fail to load.
 #include "app/RunEnd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The `island save` commands over the saved game in one save folder.
 #pragma once
 
 #include <filesystem>

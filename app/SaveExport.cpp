@@ -1,57 +1,63 @@
+// The text form of a saved game, as `island save export` writes it and import reads it.
 #include "app/SaveExport.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 #include <variant>
 #include <cstdio>
-#include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonEvents.h"
+#include "engine/scene/JsonValue.h"
+
+#include "engine/prefs/PrefsKey.h"
+#include "state/SaveKeys.h"
 
 namespace {
 
-using nlohmann::json;
+using engine::JsonValue;
 constexpr std::string_view kFormat = "island-save";
 constexpr int kVersion = 1;
 // Far deeper than any export; a file nested past it is not one of ours.
 constexpr std::size_t kMaxDepth = 16;
 
-void CheckHeader(const json& document, std::vector<std::string>& errors) {
-    const auto format = document.find("format");
-    if (format == document.end() || !format->is_string() || format->get<std::string>() != kFormat) {
+void CheckHeader(const JsonValue& document, std::vector<std::string>& errors) {
+    const JsonValue* format = document.Find("format");
+    if (!format || !format->isString() || format->string() != kFormat) {
         errors.push_back("\"format\" must be \"island-save\"");
     }
-    const auto version = document.find("version");
-    if (version == document.end() || !version->is_number_integer() || version->get<std::int64_t>() != kVersion) {
+    const JsonValue* version = document.Find("version");
+    if (!version || version->kind() != JsonValue::Kind::Int || version->integer() != kVersion) {
         errors.push_back("\"version\" must be 1");
     }
-    for (const auto& [name, unused] : document.items()) {
-        if (name != "format" && name != "version" && name != "keys") {
-            errors.push_back("unknown top-level field \"" + name + "\"");
+    for (const JsonValue::Member& member : document.members()) {
+        if (member.key != "format" && member.key != "version" && member.key != "keys") {
+            errors.push_back("unknown top-level field \"" + member.key + "\"");
         }
     }
 }
 
-std::optional<engine::PrefsStore::Value> IntValue(const json& value, std::string& why) {
-    if (!value.is_number_integer()) {
+std::optional<engine::PrefsStore::Value> IntValue(const JsonValue& value, std::string& why) {
+    if (value.kind() != JsonValue::Kind::Int && value.kind() != JsonValue::Kind::Unsigned) {
         why = "an int value must be a whole number";
         return std::nullopt;
     }
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::numeric_limits<std::int32_t>::max()
-                                   : (value.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                                      value.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())) {
+    if (value.kind() == JsonValue::Kind::Unsigned || value.integer() < std::numeric_limits<std::int32_t>::min() ||
+        value.integer() > std::numeric_limits<std::int32_t>::max()) {
         why = "an int value must fit in 32 bits";
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(value.get<std::int64_t>());
+    return static_cast<std::int32_t>(value.integer());
 }
 
-std::optional<engine::PrefsStore::Value> FloatValue(const json& value, std::string& why) {
-    if (!value.is_number()) {
+std::optional<engine::PrefsStore::Value> FloatValue(const JsonValue& value, std::string& why) {
+    if (!value.isNumber()) {
         why = "a float value must be a number";
         return std::nullopt;
     }
-    const double number = value.get<double>();
+    const double number = value.number();
     if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
         why = "a float value must be finite and within float range";
         return std::nullopt;
@@ -59,12 +65,12 @@ std::optional<engine::PrefsStore::Value> FloatValue(const json& value, std::stri
     return static_cast<float>(number);
 }
 
-std::optional<engine::PrefsStore::Value> StringValue(json& value, std::string& why) {
-    if (!value.is_string()) {
+std::optional<engine::PrefsStore::Value> StringValue(JsonValue& value, std::string& why) {
+    if (!value.isString()) {
         why = "a string value must be a JSON string";
         return std::nullopt;
     }
-    auto& text = value.get_ref<std::string&>();
+    std::string& text = value.string();
     if (text.size() > kMaxSaveValueBytes) {
         why = "the string value is " + std::to_string(text.size()) + " bytes long, over the " +
               std::to_string(kMaxSaveValueBytes) + " a saved value may hold";
@@ -77,29 +83,38 @@ std::optional<engine::PrefsStore::Value> StringValue(json& value, std::string& w
     return std::move(text);
 }
 
-std::optional<engine::PrefsStore::Value> EntryValue(json& entry, std::string& why) {
-    if (!entry.is_object()) {
+std::optional<engine::PrefsStore::Value> EntryValue(JsonValue& entry, std::string& why) {
+    if (!entry.isObject()) {
         why = "must be an object with \"type\" and \"value\"";
         return std::nullopt;
     }
-    for (const auto& [name, unused] : entry.items()) {
-        if (name != "type" && name != "value") {
-            why = "unknown field \"" + name + "\"";
+    for (const JsonValue::Member& member : entry.members()) {
+        if (member.key != "type" && member.key != "value") {
+            why = "unknown field \"" + member.key + "\"";
             return std::nullopt;
         }
     }
-    const auto type = entry.find("type");
-    const auto value = entry.find("value");
-    if (type == entry.end() || !type->is_string() || value == entry.end()) {
+    const JsonValue* type = entry.Find("type");
+    JsonValue* value = entry.Find("value");
+    if (!type || !type->isString() || !value) {
         why = "needs a \"type\" string and a \"value\"";
         return std::nullopt;
     }
-    const auto& typeName = type->get_ref<const std::string&>();
-    if (typeName == "int") return IntValue(*value, why);
-    if (typeName == "float") return FloatValue(*value, why);
-    if (typeName == "string") return StringValue(*value, why);
+    const std::optional<engine::PrefsType> named = engine::PrefsTypeNamed(type->string());
+    if (named == engine::PrefsType::Int) return IntValue(*value, why);
+    if (named == engine::PrefsType::Float) return FloatValue(*value, why);
+    if (named == engine::PrefsType::String) return StringValue(*value, why);
     why = "type must be int, float or string";
     return std::nullopt;
+}
+
+// A key of the game's own must hold the type the game reads it as: any other would read as its
+// default, and the imported value would be lost on the game's first write.
+std::string WrongOwnType(std::string_view key, const engine::PrefsStore::Value& value) {
+    const save_keys::Entry* own = save_keys::OwnEntry(key);
+    if (!own || !own->type || *own->type == engine::PrefsTypeOf(value)) return {};
+    return "the game saves it as " + std::string(engine::PrefsTypeName(*own->type)) + ", not as " +
+           std::string(engine::PrefsTypeName(engine::PrefsTypeOf(value)));
 }
 
 // One decoded character of UTF-8 text: its code point and length, or length 0 for a byte that does
@@ -135,41 +150,39 @@ std::string CodeName(std::uint32_t code) {
 // Builds the document from the parser's events, except that each entry of "keys" is turned into a
 // value as soon as it is complete and never kept in the document: the document holds the header
 // only, and the parse costs one map insertion per key.
-class ExportReader final : public json::json_sax_t {
+class ExportReader final : public engine::JsonEvents {
 public:
     explicit ExportReader(SaveExportParse& result) : result_(result) {}
 
-    bool null() override { return Add(json(nullptr)); }
-    bool boolean(bool value) override { return Add(json(value)); }
-    bool number_integer(number_integer_t value) override { return Add(json(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return Add(json(value)); }
-    bool number_float(number_float_t value, const string_t&) override { return Add(json(value)); }
-    bool string(string_t& value) override { return Add(json(std::move(value))); }
-    bool binary(binary_t& value) override { return Add(json::binary(std::move(value))); }
-    bool start_object(std::size_t) override { return Open(json::object()); }
-    bool start_array(std::size_t) override { return Open(json::array()); }
-    bool end_object() override { return Close(); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& name) override {
-        if (open_.back().value.contains(name))
-            result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
+    bool Null() override { return Add(JsonValue()); }
+    bool Bool(bool value) override { return Add(JsonValue(value)); }
+    bool Int(std::int64_t value) override { return Add(JsonValue(value)); }
+    bool Unsigned(std::uint64_t value) override { return Add(JsonValue(value)); }
+    bool Float(double value) override { return Add(JsonValue(value)); }
+    bool String(std::string& value) override { return Add(JsonValue(std::move(value))); }
+    bool StartObject() override { return Open(JsonValue::Object()); }
+    bool StartArray() override { return Open(JsonValue::Array()); }
+    bool EndObject() override { return Close(); }
+    bool EndArray() override { return Close(); }
+    // The entries of "keys" are checked for twins as they are read (ReadEntry); any other object
+    // keeps the names it has seen, so that a file of many fields is still read in linear time.
+    bool Key(std::string& name) override {
+        twin_ = !InKeys() && !open_.back().keys.insert(name).second;
+        if (twin_) result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
         key_ = std::move(name);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        broken_ = true;
-        return false;
-    }
 
-    bool broken() const { return broken_; }
     bool notAnObject() const { return notAnObject_; }
     bool tooDeep() const { return tooDeep_; }
-    json& document() { return document_; }
+    const JsonValue& document() const { return document_; }
 
 private:
     struct Frame {
-        json value;
+        JsonValue value;
         std::string key;  // the name it goes under in the object that holds it
+        bool twin = false;  // that name was taken already
+        std::unordered_set<std::string> keys;  // the names of its members, when it is an object
     };
 
     // Whatever else such a file holds, it is not an export: the first event says enough.
@@ -179,15 +192,15 @@ private:
     }
 
     // The object "keys" of the document is open and a value directly inside it is arriving.
-    bool InKeys() const { return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.is_object(); }
+    bool InKeys() const { return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.isObject(); }
 
-    bool Open(json value) {
-        if (open_.empty() && !value.is_object()) return NotAnObject();
+    bool Open(JsonValue value) {
+        if (open_.empty() && !value.isObject()) return NotAnObject();
         if (open_.size() >= kMaxDepth) {
             tooDeep_ = true;
             return false;
         }
-        open_.push_back({std::move(value), std::move(key_)});
+        open_.push_back({std::move(value), std::move(key_), twin_, {}});
         return true;
     }
 
@@ -195,31 +208,35 @@ private:
         Frame closed = std::move(open_.back());
         open_.pop_back();
         key_ = std::move(closed.key);
+        twin_ = closed.twin;
         return Add(std::move(closed.value));
     }
 
-    bool Add(json value) {
+    bool Add(JsonValue value) {
         if (open_.empty()) {
-            if (!value.is_object()) return NotAnObject();
+            if (!value.isObject()) return NotAnObject();
             document_ = std::move(value);
         } else if (InKeys()) {
             ReadEntry(key_, std::move(value));
-        } else if (open_.back().value.is_object()) {
-            open_.back().value[key_] = std::move(value);
+        } else if (open_.back().value.isObject()) {
+            // A twin is an error already, and nothing of the file is imported then.
+            if (!twin_) open_.back().value.members().push_back({std::move(key_), std::move(value)});
         } else {
-            open_.back().value.push_back(std::move(value));
+            open_.back().value.Push(std::move(value));
         }
         return true;
     }
 
-    void ReadEntry(const std::string& key, json entry) {
+    void ReadEntry(const std::string& key, JsonValue entry) {
         std::string why;
         if (key.empty()) {
             result_.errors.push_back("a key has an empty name");
         } else if (std::string bad = NotPlainText(key); !bad.empty()) {
             result_.errors.push_back("the key \"" + EscapedText(key) + "\" holds " + bad + "; a key must be plain text");
         } else if (auto value = EntryValue(entry, why)) {
-            if (!result_.entries.emplace(key, std::move(*value)).second)
+            if (std::string wrong = WrongOwnType(key, *value); !wrong.empty())
+                result_.errors.push_back("key \"" + key + "\": " + wrong);
+            else if (!result_.entries.emplace(key, std::move(*value)).second)
                 result_.errors.push_back("key \"" + key + "\" appears twice in one object");
         } else {
             result_.errors.push_back("key \"" + key + "\": " + why);
@@ -229,8 +246,8 @@ private:
     SaveExportParse& result_;
     std::vector<Frame> open_;
     std::string key_;
-    json document_;
-    bool broken_ = false;
+    JsonValue document_;
+    bool twin_ = false;  // the key just read names a member its object already has
     bool notAnObject_ = false;
     bool tooDeep_ = false;
 };
@@ -241,8 +258,9 @@ SaveExportParse ParseSaveExport(std::string_view text) {
     SaveExportParse result;
     try {
         ExportReader reader(result);
-        json::sax_parse(text.begin(), text.end(), &reader);
-        if (reader.broken()) {
+        std::string syntaxError;
+        engine::ReadJsonEvents(text, reader, syntaxError);
+        if (!syntaxError.empty()) {
             result.errors = {"not a JSON document (broken syntax or text that is not UTF-8)"};
         } else if (reader.tooDeep()) {
             result.errors.push_back("nested deeper than " + std::to_string(kMaxDepth) + " levels");
@@ -250,8 +268,8 @@ SaveExportParse ParseSaveExport(std::string_view text) {
             result.errors.push_back("the document must be a JSON object");
         } else {
             CheckHeader(reader.document(), result.errors);
-            const auto keys = reader.document().find("keys");
-            if (keys == reader.document().end() || !keys->is_object()) result.errors.push_back("\"keys\" must be an object");
+            const JsonValue* keys = reader.document().Find("keys");
+            if (!keys || !keys->isObject()) result.errors.push_back("\"keys\" must be an object");
         }
     } catch (const std::exception& e) {
         result.errors.push_back(std::string("unreadable: ") + e.what());
@@ -264,13 +282,13 @@ std::string FormatSaveExport(const engine::PrefsStore::Values& values) {
     std::string text = "{\"format\":\"island-save\",\"version\":1,\"keys\":{";
     bool first = true;
     for (const auto& [key, value] : values) {
-        json entry = json::object();
-        if (const auto* i = std::get_if<std::int32_t>(&value)) entry = {{"type", "int"}, {"value", *i}};
-        if (const auto* f = std::get_if<float>(&value)) entry = {{"type", "float"}, {"value", static_cast<double>(*f)}};
-        if (const auto* s = std::get_if<std::string>(&value)) entry = {{"type", "string"}, {"value", *s}};
+        JsonValue entry = JsonValue::Object();
+        entry.Set("type", std::string(engine::PrefsTypeName(engine::PrefsTypeOf(value))));
+        if (const auto* i = std::get_if<std::int32_t>(&value)) entry.Set("value", *i);
+        if (const auto* f = std::get_if<float>(&value)) entry.Set("value", static_cast<double>(*f));
+        if (const auto* s = std::get_if<std::string>(&value)) entry.Set("value", *s);
         text += first ? "\n  " : ",\n  ";
-        text += json(key).dump(-1, ' ', false, json::error_handler_t::replace) + ": " +
-                entry.dump(-1, ' ', false, json::error_handler_t::replace);
+        text += JsonValue(key).Dump() + ": " + entry.Dump();
         first = false;
     }
     text += first ? "}}\n" : "\n}}\n";

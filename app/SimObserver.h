@@ -1,3 +1,4 @@
+// Watches a running island for the simulator's report: events, coins and broken shop rules.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The simulator: a scene played headless by a player bot, or by nobody, and its report.
 #include "app/SimRun.h"
 
 #include <algorithm>
@@ -5,19 +6,21 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/BotInput.h"
 #include "app/GreedyPolicy.h"
+#include "app/HeadlessRun.h"
 #include "app/Launch.h"
 #include "app/PeakMemory.h"
 #include "app/RunEnd.h"
 #include "app/SimObserver.h"
 #include "economy/MoneyManager.h"
 #include "engine/clock/ProfileClock.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/nav/Navigation.h"
+#include "engine/scene/JsonValue.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
 #include "state/SaveKeys.h"
@@ -36,87 +39,103 @@ struct Measures {
     std::vector<std::int64_t> coinsByMinute;  // coins earned by the end of each whole game minute
 };
 
-nlohmann::ordered_json Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
-                              const Measures& measures) {
+engine::JsonValue Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
+                         const Measures& measures) {
     std::int64_t coins = 0, gems = 0;
     auto wallets = world.FindComponents<MoneyManager>();
     if (!wallets.empty()) {
         coins = wallets.front()->currentCoin;
         gems = wallets.front()->currentGem;
     }
-    nlohmann::ordered_json violations = nlohmann::ordered_json::object();
+    engine::JsonValue violations = engine::JsonValue::Object();
     std::int64_t total = 0;
     for (const char* kind : {"task_held_twice", "slot_held_twice", "point_with_two_customers", "agent_off_mesh"}) {
         auto it = observer.violations.find(kind);
         const std::int64_t count = it == observer.violations.end() ? 0 : it->second;
-        violations[kind] = count;
+        violations.Set(kind, count);
         total += count;
     }
-    violations["total"] = total;
-    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    violations.Set("total", total);
+    engine::JsonValue events = engine::JsonValue::Array();
     for (const SimObserver::Event& e : observer.events) {
-        nlohmann::ordered_json event{{"t", e.t}, {"event", e.event}};
-        if (e.coins != 0) event["coins"] = e.coins;
-        events.push_back(std::move(event));
+        engine::JsonValue event = engine::JsonValue::Object();
+        event.Set("t", e.t).Set("event", e.event);
+        if (e.coins != 0) event.Set("coins", e.coins);
+        events.Push(std::move(event));
     }
+    engine::JsonValue coinsByMinute = engine::JsonValue::Array();
+    for (std::int64_t earned : measures.coinsByMinute) coinsByMinute.Push(earned);
+    // What this machine took to play the run: it differs from machine to machine and run to run,
+    // so a comparison of reports leaves it out.
+    engine::JsonValue machine = engine::JsonValue::Object();
+    machine.Set("wall_seconds", measures.wallSeconds)
+        .Set("navigation_wall_seconds", world.profiledSeconds())
+        .Set("save_flush_wall_seconds", world.prefsFlushSeconds())
+        .Set("simulator_wall_seconds", measures.simulatorSeconds)
+        .Set("peak_memory_mib_after_hour_1", measures.peakMiBAfterHour1)
+        .Set("peak_memory_mib", PeakResidentMiB());
 
-    nlohmann::ordered_json report;
-    report["scene"] = options.scene;
-    report["seed"] = options.seed;
-    report["policy"] = options.policy;
-    report["game_seconds"] = world.time().time();
-    report["frames"] = world.time().frameCount();
-    report["wall_seconds"] = measures.wallSeconds;
-    report["navigation_wall_seconds"] = world.profiledSeconds();
-    report["save_flush_wall_seconds"] = world.prefsFlushSeconds();
-    report["simulator_wall_seconds"] = measures.simulatorSeconds;
-    report["peak_memory_mib_after_hour_1"] = measures.peakMiBAfterHour1;
-    report["peak_memory_mib"] = PeakResidentMiB();
-    report["customers_spawned"] = observer.customersSpawned;
-    report["customers_served"] = observer.customersServed;
-    report["units_delivered"] = observer.unitsDelivered;
-    report["coins_earned"] = observer.coinsEarned;
-    report["coins_earned_by_minute"] = measures.coinsByMinute;
-    report["station_levels_bought"] = observer.stationLevelsBought;
-    report["island_upgrades_bought"] = observer.islandUpgradesBought;
-    report["islands_bought"] = observer.islandsBought;
-    report["coins"] = coins;
-    report["gems"] = gems;
-    report["final_scene"] = world.scenes().activeSceneName();
-    report["saved_keys"] = world.prefs().values().size();
-    report["tutorials_done"] = world.prefs().GetInt(save_keys::kMainUpgradeTutorial, 0) == 1 &&
-                               world.prefs().GetInt(save_keys::kNextLevelTutorial, 0) == 1;
-    report["faults"] = world.faults().size();
-    report["invariant_violations"] = violations;
-    report["events"] = events;
+    engine::JsonValue report = engine::JsonValue::Object();
+    report.Set("scene", options.scene).Set("seed", options.seed).Set("policy", options.policy);
+    if (options.script) report.Set("script", options.script->filename().string());
+    report.Set("game_seconds", world.time().time())
+        .Set("frames", world.time().frameCount())
+        .Set("machine", std::move(machine))
+        .Set("customers_spawned", observer.customersSpawned)
+        .Set("customers_served", observer.customersServed)
+        .Set("units_delivered", observer.unitsDelivered)
+        .Set("coins_earned", observer.coinsEarned)
+        .Set("coins_earned_by_minute", std::move(coinsByMinute))
+        .Set("station_levels_bought", observer.stationLevelsBought)
+        .Set("island_upgrades_bought", observer.islandUpgradesBought)
+        .Set("islands_bought", observer.islandsBought)
+        .Set("coins", coins)
+        .Set("gems", gems)
+        .Set("final_scene", world.scenes().activeSceneName())
+        .Set("saved_keys", world.prefs().values().size())
+        .Set("tutorials_done", save_keys::kMainUpgradeTutorial.Read(world.prefs()) == 1 &&
+                                   save_keys::kNextLevelTutorial.Read(world.prefs()) == 1)
+        .Set("faults", world.faults().size())
+        .Set("invariant_violations", std::move(violations))
+        .Set("events", std::move(events));
     return report;
 }
 
-std::string Text(const nlohmann::ordered_json& r) {
-    const double wall = std::max(1e-9, r["wall_seconds"].get<double>());
-    const double navigation = std::max(1e-9, r["navigation_wall_seconds"].get<double>());
-    const double saving = r["save_flush_wall_seconds"].get<double>();
-    const double rest = wall - navigation - saving - r["simulator_wall_seconds"].get<double>();
+double Number(const engine::JsonValue& object, std::string_view key) { return object.Find(key)->number(); }
+
+std::string Text(const engine::JsonValue& r) {
+    const engine::JsonValue& machine = *r.Find("machine");
+    const double wall = std::max(1e-9, Number(machine, "wall_seconds"));
+    const double navigation = std::max(1e-9, Number(machine, "navigation_wall_seconds"));
+    const double saving = Number(machine, "save_flush_wall_seconds");
+    const double rest = wall - navigation - saving - Number(machine, "simulator_wall_seconds");
+    const double gameSeconds = Number(r, "game_seconds");
     char line[640];
     std::snprintf(line, sizeof line,
                   "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time, "
                   "the rest of the game %.2fx navigation, saving to disk %.2fx), %lld customers served, "
-                  "%lld coins earned, %zu faults, %lld invariant violations, peak memory %.1f MiB\n",
-                  r["scene"].get<std::string>().c_str(), r["game_seconds"].get<double>(), wall,
-                  r["game_seconds"].get<double>() / wall, 100.0 * navigation / wall, rest / navigation,
-                  saving / navigation, static_cast<long long>(r["customers_served"].get<std::int64_t>()),
-                  static_cast<long long>(r["coins_earned"].get<std::int64_t>()), r["faults"].get<std::size_t>(),
-                  static_cast<long long>(r["invariant_violations"]["total"].get<std::int64_t>()),
-                  r["peak_memory_mib"].get<double>());
+                  "%lld coins earned, %lld faults, %lld invariant violations, peak memory %.1f MiB\n",
+                  r.Find("scene")->string().c_str(), gameSeconds, wall, gameSeconds / wall, 100.0 * navigation / wall,
+                  rest / navigation, saving / navigation, static_cast<long long>(r.Find("customers_served")->integer()),
+                  static_cast<long long>(r.Find("coins_earned")->integer()),
+                  static_cast<long long>(r.Find("faults")->integer()),
+                  static_cast<long long>(r.Find("invariant_violations")->Find("total")->integer()),
+                  Number(machine, "peak_memory_mib"));
     return line;
 }
 
 }  // namespace
 
 std::optional<std::string> Simulate(const SimOptions& options) {
-    std::unique_ptr<engine::World> world =
-        Launch({options.assetDir, options.saveDir, options.scene, options.seed, options.debug});
-    if (!world) return std::nullopt;
+    if (options.script && options.policy != "idle") {
+        std::fprintf(stderr, "island sim: a script plays the input, so the policy must be idle, not %s\n",
+                     options.policy.c_str());
+        return std::nullopt;
+    }
+    std::optional<ScriptedGame> game =
+        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
+    if (!game) return std::nullopt;
+    engine::World* world = game->world.get();
     world->log().SetEchoToStderr(!options.json);
     world->ProfileService<engine::Navigation>();
     world->time().SetTargetFrameRate(options.framesPerSecond);
@@ -142,13 +161,15 @@ std::optional<std::string> Simulate(const SimOptions& options) {
     RunEnd end(*world);
     for (long long i = 0; i < frames && !end.Due(); ++i) {
         world->Step(step);
+        if (game->input) LogScriptErrors(*game->input, *world);
         if (end.levelFailed()) break;
         const std::uint64_t looked = engine::ProfileClock::Now();
         observer.AfterFrame();
         if (greedy) greedy->AfterFrame(*world, bot);
         watchingTicks += engine::ProfileClock::Now() - looked;
         if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
-        if (world->time().time() >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
+        // Half a step early: game time is a sum of steps, and 3600 of 1/60 s fall short of 60 s.
+        if (world->time().time() + step / 2 >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
             measures.coinsByMinute.push_back(observer.coinsEarned);
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) {
             // Play on until the island the last purchase opens has loaded, to show where the game lands.
@@ -164,8 +185,8 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         std::fprintf(stderr, "island sim: stopped at the end of %g minutes of game time with %lld of the %d next islands bought\n",
                      options.minutes, static_cast<long long>(observer.islandsBought), options.untilIslands);
 
-    nlohmann::ordered_json report = Report(options, *world, observer, measures);
-    return options.json ? report.dump(2) : Text(report);
+    const engine::JsonValue report = Report(options, *world, observer, measures);
+    return options.json ? report.Dump(2) : Text(report);
 }
 
 int RunSim(const SimOptions& options) {

@@ -1,3 +1,4 @@
+// The game in a desktop window, in real time, with pointer, keyboard, sound and rumble.
 #pragma once
 
 #include <cstdint>

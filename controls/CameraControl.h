@@ -1,3 +1,4 @@
+// Pans the world camera along the island while the player drags on open world space.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The developer's panel of a level: coins, resets, restarts, scene jumps and game speed.
 #include "controls/DebugControl.h"
 
 #include <algorithm>
@@ -40,8 +41,6 @@ ENGINE_REFLECT(DebugControl) {
 
 namespace {
 
-constexpr float kDefaultGameSpeed = 1;
-
 // The shortest decimal text that reads back as `value`: 1, 1.5, 0.5.
 std::string PlainDecimal(float value) {
     char buffer[32];
@@ -80,7 +79,7 @@ void DebugControl::BtnResetAll() {
 // "currentMoney" is a key nothing else uses, so the balance under "currentCoin" survives: the
 // level comes back with the coins as saved.
 void DebugControl::BtnResetLv() {
-    world().prefs().DeleteKey(save_keys::kCurrentMoney);
+    save_keys::kCurrentMoney.Delete(world().prefs());
     world().FlushPrefs();
     if (DataManager::instance) DataManager::instance->LoadData();
     ReloadActiveByIndex();
@@ -121,12 +120,12 @@ void DebugControl::LevelDown() {
 
 void DebugControl::SpeedUp() {
     ApplySpeed(gameSpeed + kSpeedStep);
-    world().prefs().SetFloat(save_keys::kGameSpeed, gameSpeed);
+    save_keys::kGameSpeed.Write(world().prefs(), gameSpeed);
 }
 
 void DebugControl::SpeedDown() {
     ApplySpeed(gameSpeed - kSpeedStep);
-    world().prefs().SetFloat(save_keys::kGameSpeed, gameSpeed);
+    save_keys::kGameSpeed.Write(world().prefs(), gameSpeed);
 }
 
 void DebugControl::NextLevel() {
@@ -136,7 +135,7 @@ void DebugControl::NextLevel() {
                               ": no DataManager to save the next level in; nothing changed");
         return;
     }
-    world().prefs().DeleteKey(save_keys::kCurrentCoin);
+    save_keys::kCurrentCoin.Delete(world().prefs());
     const engine::SceneManager& scenes = world().scenes();
     data->buildLvIndex =
         GameManager::NextLevelIndex(scenes.activeSceneBuildIndex(), scenes.sceneCountInBuildSettings());
@@ -162,10 +161,10 @@ void DebugControl::GetCurrentLv() {
 }
 
 void DebugControl::ApplySavedSpeed() {
-    const float saved = world().prefs().GetFloat(save_keys::kGameSpeed, kDefaultGameSpeed);
+    const float saved = save_keys::kGameSpeed.Read(world().prefs());
     ApplySpeed(saved);
     if (gameSpeed != saved)
-        world().log().Warning("DebugControl: the saved \"" + std::string(save_keys::kGameSpeed) + "\" " +
+        world().log().Warning("DebugControl: the saved \"" + std::string(save_keys::kGameSpeed.name()) + "\" " +
                               PlainDecimal(saved) + " is outside 0.." + PlainDecimal(kMaxSpeed) + "; playing at " +
                               PlainDecimal(gameSpeed));
 }

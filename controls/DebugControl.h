@@ -1,3 +1,4 @@
+// The developer's panel of a level: coins, resets, restarts, scene jumps and game speed.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// Applies the saved vibration setting to the world's haptics when a level starts.
 #include "controls/GameSetting.h"
 
 #include "engine/haptics/Haptics.h"

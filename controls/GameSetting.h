@@ -1,3 +1,4 @@
+// Applies the saved vibration setting to the world's haptics when a level starts.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// The one place that plays sound effects, background music and vibrations for the whole run.
 #include "controls/SoundManager.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The one place that plays sound effects, background music and vibrations for the whole run.
 #pragma once
 
 #include <vector>

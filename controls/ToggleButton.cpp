@@ -1,3 +1,4 @@
+// One switch of the settings panel: sound effects, music or vibration, saved at once.
 #include "controls/ToggleButton.h"
 
 #include <utility>
@@ -23,7 +24,7 @@ ENGINE_REFLECT(ToggleButton) {
 
 namespace {
 
-std::string_view PrefsKey(ButtonType type) {
+const save_keys::Fixed<std::int32_t>& PrefsKey(ButtonType type) {
     switch (type) {
         case ButtonType::Music: return save_keys::kMusic;
         case ButtonType::Vibration: return save_keys::kVibration;
@@ -86,7 +87,7 @@ void ToggleButton::Save() {
     else
         world().log().Warning("ToggleButton on " + gameObject().path() +
                               ": no DataManager to keep the setting in; only the preferences store has it");
-    world().prefs().SetInt(PrefsKey(buttonType), isOff ? 1 : 0);
+    PrefsKey(buttonType).Write(world().prefs(), isOff ? 1 : 0);
 
     switch (buttonType) {
         case ButtonType::Sfx:

@@ -1,3 +1,4 @@
+// One switch of the settings panel: sound effects, music or vibration, saved at once.
 #pragma once
 
 #include <string>

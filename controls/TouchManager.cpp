@@ -1,3 +1,4 @@
+// Keeps the level's presses from fighting: at most one station upgrade menu open.
 #include "controls/TouchManager.h"
 
 #include "economy/ProductionUpgrade.h"

@@ -1,3 +1,4 @@
+// The game's shared enums (products, tasks, statuses, upgrades...), whose values never move.
 #pragma once
 
 // The game's shared enums. Scene data names their values and saved ints hold their positions, so

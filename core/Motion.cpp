@@ -1,3 +1,4 @@
+// The game's shared motion maths: easing, interpolation and the carry curve.
 #include "core/Motion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The customer-queue advert demo, driven from the keyboard: price menu, crowd, bar, worker.
 #include "demo/CreativeControl_V1_1.h"
 
 #include "core/Motion.h"

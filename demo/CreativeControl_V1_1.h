@@ -1,3 +1,4 @@
+// The customer-queue advert demo, driven from the keyboard: price menu, crowd, bar, worker.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The unlock-sequence advert demo: an empty island comes to life key by key.
 #include "demo/CreativeControl_V1_2.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The unlock-sequence advert demo: an empty island comes to life key by key.
 #pragma once
 
 #include "engine/object/Behaviour.h"

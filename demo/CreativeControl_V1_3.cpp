@@ -1,3 +1,4 @@
+// The upgrade advert demo: a big order, affordable buttons, a faster worker, a second one.
 #include "demo/CreativeControl_V1_3.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The upgrade advert demo: a big order, affordable buttons, a faster worker, a second one.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The coin advert demo: coins poured in from the debug panel, the hand following the pointer.
 #include "demo/CreativeControl_V1_4.h"
 
 #include "controls/DebugControl.h"

@@ -1,3 +1,4 @@
+// The coin advert demo: coins poured in from the debug panel, the hand following the pointer.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// The expansion advert demo: a queue walking in, the camera panning out, piers and a ring.
 #include "demo/CreativeControl_V1_5.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The expansion advert demo: a queue walking in, the camera panning out, piers and a ring.
 #pragma once
 
 #include <vector>

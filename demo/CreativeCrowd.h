@@ -1,3 +1,4 @@
+// The walking crowd of an advert demo: demo customers cloned, their arrivals and big order.
 #pragma once
 
 #include <string_view>

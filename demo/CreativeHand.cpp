@@ -1,3 +1,4 @@
+// The hand pointer of the advert demos: a picture of a hand following the pointer.
 #include "demo/CreativeHand.h"
 
 #include "engine/anim/ClipPlayer.h"

@@ -1,3 +1,4 @@
+// The saved state an advert demo starts from, so every recording begins on the same island.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The island's progress: the station levels bought, shown as the HUD bar.
 #include "economy/MainProgression.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// One entry of the island upgrade menu: a one-off upgrade bought once and replayed at start.
 #include "economy/MainUpgradeContent.h"
 
 #include "controls/SoundManager.h"
@@ -10,6 +11,7 @@
 #include "production/ProductionPoint.h"
 #include "production/UnlockWorkerBox.h"
 #include "state/DataManager.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(MainUpgradeContent) {
     r.Field("upgradeCost", &MainUpgradeContent::upgradeCost)
@@ -132,13 +134,13 @@ void MainUpgradeContent::UpgradePressed() {
         SoundManager::instance->PlaySingle(SoundManager::instance->audio_upgrade);
         SoundManager::instance->PlayVibration_Light();
     }
-    world().prefs().SetInt(keystring, 1);
+    save_keys::kIslandUpgradeBought.For(keystring).Write(world().prefs(), 1);
     isUpgraded = true;
     ExcecueUpgrade();
 }
 
 bool MainUpgradeContent::CheckIfUpgraded() {
-    isUpgraded = world().prefs().GetInt(keystring, 0) == 1;
+    isUpgraded = save_keys::kIslandUpgradeBought.For(keystring).Read(world().prefs()) == 1;
     if (isUpgraded) ExcecueUpgrade();
     return isUpgraded;
 }

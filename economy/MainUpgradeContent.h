@@ -1,3 +1,4 @@
+// One entry of the island upgrade menu: a one-off upgrade bought once and replayed at start.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The island upgrade menu and its HUD button, whose arrow shows when one is affordable.
 #include "economy/MainUpgradePanel.h"
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void ButtonFeedback() {
 void MainUpgradePanel::OnCreate() {
     for (const engine::Ref<MainUpgradeContent>& content : mainUpgradeContents)
         if (content) content->mainUpgrade = this;
-    isTutorialCompleted = !withFirstTutorial || world().prefs().GetInt(save_keys::kMainUpgradeTutorial, 0) == 1;
+    isTutorialCompleted = !withFirstTutorial || save_keys::kMainUpgradeTutorial.Read(world().prefs()) == 1;
     if (!isTutorialCompleted) SetShown(mainUpgradeButton, false);
 }
 
@@ -147,7 +148,7 @@ void MainUpgradePanel::ShowMainUpgradeMenu() {
     world().time().SetTimeScale(1.0f);
     SetShown(mainUpgradeMask, false);
     SetShown(firstArrow, false);
-    world().prefs().SetInt(save_keys::kMainUpgradeTutorial, 1);
+    save_keys::kMainUpgradeTutorial.Write(world().prefs(), 1);
     isTutorialCompleted = true;
     if (firstUpgrade) firstUpgrade->ShowUpgradeArrow();
 }

@@ -1,3 +1,4 @@
+// The island upgrade menu and its HUD button, whose arrow shows when one is affordable.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The floating amount label shown over the island where money is earned.
 #include "economy/MoneyEarnedEffect.h"
 
 #include <cstdint>

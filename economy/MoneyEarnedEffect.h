@@ -1,3 +1,4 @@
+// The floating amount label shown over the island where money is earned.
 #pragma once
 
 #include <glm/vec3.hpp>

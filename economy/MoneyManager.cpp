@@ -1,3 +1,4 @@
+// The wallet of a level: coins and gems, their HUD counters and the reward flights to them.
 #include "economy/MoneyManager.h"
 
 #include <limits>
@@ -74,7 +75,7 @@ void MoneyManager::AddCoin(std::int64_t amount) {
     currentCoin = SaturatingAdd(currentCoin, amount);
     Saved().currentCoin = currentCoin;
     ShowCoin();
-    world().prefs().SetString(save_keys::kCurrentCoin, std::to_string(currentCoin));
+    save_keys::kCurrentCoin.Write(world().prefs(), std::to_string(currentCoin));
     onCoinUpdate.Raise(currentCoin, true);
 }
 
@@ -99,7 +100,7 @@ void MoneyManager::AddGem(int amount) {
     currentGem = SaturatingAdd(currentGem, amount);
     Saved().currentGem = currentGem;
     ShowGem();
-    world().prefs().SetInt(save_keys::kCurrentGem, currentGem);
+    save_keys::kCurrentGem.Write(world().prefs(), currentGem);
 }
 
 void MoneyManager::AddGemFromUI(glm::vec3 pos, int amount) {

@@ -1,3 +1,4 @@
+// The wallet of a level: coins and gems, their HUD counters and the reward flights to them.
 #pragma once
 
 #include <cstdint>

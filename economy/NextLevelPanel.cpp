@@ -1,3 +1,4 @@
+// The next-island purchase: a HUD button, the panel it opens and its buy button.
 #include "economy/NextLevelPanel.h"
 
 #include <string>
@@ -80,7 +81,7 @@ void NextLevelPanel::OnCreate() {
 }
 
 void NextLevelPanel::TutorialCheck() {
-    isTutorialCompleted = world().prefs().GetInt(save_keys::kNextLevelTutorial, 0) == 1;
+    isTutorialCompleted = save_keys::kNextLevelTutorial.Read(world().prefs()) == 1;
     if (isTutorialCompleted) return;
     SetShown(nextLvButton, false);
     watchedStation_ = productionUpgrade;
@@ -218,8 +219,8 @@ int NextLevelPanel::NextBuildIndex() {
     if (current + 1 < scenes.sceneCountInBuildSettings()) return current + 1;
     engine::PrefsStore& prefs = world().prefs();
     prefs.DeleteAll();
-    prefs.SetInt(save_keys::kMainUpgradeTutorial, 1);
-    prefs.SetInt(save_keys::kNextLevelTutorial, 1);
+    save_keys::kMainUpgradeTutorial.Write(prefs, 1);
+    save_keys::kNextLevelTutorial.Write(prefs, 1);
     return kFirstLevelIndex;
 }
 
@@ -232,7 +233,7 @@ void NextLevelPanel::LoadNextScene() {
     moneyManager->currentCoin = 0;
     saved.currentCoin = 0;
     saved.Save();
-    world().prefs().DeleteKey(save_keys::kCurrentCoin);
+    save_keys::kCurrentCoin.Delete(world().prefs());
     saved.buildLvIndex = NextBuildIndex();
     saved.SaveLastScene();
     saved.withLightDim = true;
@@ -247,5 +248,5 @@ void NextLevelPanel::OnPPUpgrade(int amount) {
     SetShown(firstArrow, true);
     world().time().SetTimeScale(0.0f);
     isTutorialCompleted = true;
-    world().prefs().SetInt(save_keys::kNextLevelTutorial, 1);
+    save_keys::kNextLevelTutorial.Write(world().prefs(), 1);
 }

@@ -1,3 +1,4 @@
+// The next-island purchase: a HUD button, the panel it opens and its buy button.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A station's pop-up menu: unlocking the station, or buying its levels and milestone stars.
 #include "economy/ProductionUpgrade.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "production/ProductionPoint.h"
 #include "state/DataManager.h"
 #include "state/GameManager.h"
+#include "state/SaveKeys.h"
 
 void ProductionUpgrade::Star::Reflect(engine::StructReflector<Star>& r) {
     r.Field("startLevel", &Star::startLevel)
@@ -99,7 +101,7 @@ int ClampToInt(double value) {
 // ---- lifecycle ----
 
 void ProductionUpgrade::OnCreate() {
-    if (!isUnlockMenu) level = world().prefs().GetInt(lvKey, 1);
+    if (!isUnlockMenu) level = save_keys::kStationLevel.For(lvKey).Read(world().prefs());
     if (!gameManager) {
         world().log().Warning("ProductionUpgrade on " + gameObject().path() +
                               ": no gameManager, so the wallet and the island progress are the authored ones");
@@ -135,8 +137,9 @@ void ProductionUpgrade::OnFirstFrame() {
 }
 
 void ProductionUpgrade::FirstFrameUnlockMode() {
-    const bool freshFirstStation = productionPoint && productionPoint->isFirstProduct &&
-                                   world().prefs().GetInt(productionPoint->keystring, 0) == 0;
+    const bool freshFirstStation =
+        productionPoint && productionPoint->isFirstProduct &&
+        save_keys::kStationBought.For(productionPoint->keystring).Read(world().prefs()) == 0;
     if (!freshFirstStation || !moneyManager) {
         UnlockMenuUpdate(true);
         return;
@@ -316,7 +319,7 @@ void ProductionUpgrade::PointerUp() {
 void ProductionUpgrade::UpgradePressed() {
     if (level >= static_cast<int>(CostList.size())) return;
     level += 1;
-    world().prefs().SetInt(lvKey, level);
+    save_keys::kStationLevel.For(lvKey).Write(world().prefs(), level);
     if (moneyManager) moneyManager->ReduceCoin(upgradeCost);
     MenuUpdate(false);
     if (SoundManager::instance) {

@@ -1,3 +1,4 @@
+// A station's pop-up menu: unlocking the station, or buying its levels and milestone stars.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The two-layer bar of a station's upgrade menu, from one star to the next.
 #include "economy/ProgressBarControl.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The two-layer bar of a station's upgrade menu, from one star to the next.
 #pragma once
 
 #include "engine/object/Behaviour.h"

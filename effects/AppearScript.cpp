@@ -1,3 +1,4 @@
+// The squash-and-stretch appearance of a world object, such as a station table, when shown.
 #include "effects/AppearScript.h"
 
 #include "effects/TweenPhase.h"

@@ -1,3 +1,4 @@
+// An endless gentle pulse of an object's scale around the scale it was shown at.
 #include "effects/BiggerAndSmaller.h"
 
 #include "effects/TweenPhase.h"

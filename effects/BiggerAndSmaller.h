@@ -1,3 +1,4 @@
+// An endless gentle pulse of an object's scale around the scale it was shown at.
 #pragma once
 
 #include <glm/vec3.hpp>

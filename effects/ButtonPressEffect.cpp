@@ -1,3 +1,4 @@
+// The squash a button gives when it is clicked.
 #include "effects/ButtonPressEffect.h"
 
 #include "effects/TweenPhase.h"

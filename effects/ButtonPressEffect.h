@@ -1,3 +1,4 @@
+// The squash a button gives when it is clicked.
 #pragma once
 
 #include "engine/object/Behaviour.h"

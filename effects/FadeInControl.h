@@ -1,3 +1,4 @@
+// Fades a dimming image in each time it is shown, on real time through a pause.
 #pragma once
 
 #include "engine/object/Behaviour.h"

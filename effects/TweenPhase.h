@@ -1,3 +1,4 @@
+// One linear tween phase: the step rule every motion effect is built from.
 #pragma once
 
 #include <glm/vec3.hpp>

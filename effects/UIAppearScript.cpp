@@ -1,3 +1,4 @@
+// Grows a UI element from nothing to its size each time it is shown.
 #include "effects/UIAppearScript.h"
 
 #include "effects/TweenPhase.h"

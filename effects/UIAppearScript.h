@@ -1,3 +1,4 @@
+// Grows a UI element from nothing to its size each time it is shown.
 #pragma once
 
 #include "engine/object/Behaviour.h"

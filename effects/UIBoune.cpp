@@ -1,3 +1,4 @@
+// Bounces a UI element that should draw the eye, in one of four modes.
 #include "effects/UIBoune.h"
 
 #include "effects/TweenPhase.h"

@@ -1,3 +1,4 @@
+// A small overshoot pop of a UI element each time it is shown, on real time.
 #pragma once
 
 #include <glm/vec3.hpp>

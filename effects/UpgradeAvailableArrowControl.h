@@ -1,3 +1,4 @@
+// The arrow over an affordable purchase: it pops in from nothing, then idles.
 #pragma once
 
 #include "engine/anim/ClipPlayer.h"

@@ -1,3 +1,4 @@
+// One customer: walking in, waiting, ordering, taking the units, paying and walking off.
 #include "island/CustomerControl.h"
 
 #include <vector>

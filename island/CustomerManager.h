@@ -1,3 +1,4 @@
+// The hub of one level's shop: ready stations and points, the spawner, the task board, the pay.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One serving spot of the shop: where a customer waits and a worker stands to serve.
 #include "island/CustomerPoint.h"
 
 #include "controls/SoundManager.h"

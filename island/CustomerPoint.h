@@ -1,3 +1,4 @@
+// One serving spot of the shop: where a customer waits and a worker stands to serve.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The mood rules shared by everything that shows happy or unhappy icons over a customer.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The speech bubble over a customer point: the ordered product and the units still owed.
 #include "island/OrderBubble.h"
 
 #include <cstddef>

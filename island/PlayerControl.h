@@ -1,3 +1,4 @@
+// One worker of the shop: claiming tasks, taking orders, fetching units and carrying them over.
 #pragma once
 
 #include <cstddef>

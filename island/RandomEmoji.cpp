@@ -1,3 +1,4 @@
+// Mood icons for the advert scenes' customers, by the shop's happy and unhappy rules.
 #include "island/RandomEmoji.h"
 
 #include "engine/world/World.h"

@@ -1,3 +1,4 @@
+// Mood icons for the advert scenes' customers, by the shop's happy and unhappy rules.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// One entry of the shop's task board: take a customer's order, or fetch one unit for it.
 #pragma once
 
 #include "core/GameEnums.h"

@@ -1,3 +1,4 @@
+// A marker an agent walks to, and the way it faces once there.
 #include "island/WaitPoint.h"
 
 #include <glm/gtc/constants.hpp>

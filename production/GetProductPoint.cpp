@@ -1,3 +1,4 @@
+// One pick-up slot of a station: where a worker waits while the slot's ring makes a unit.
 #include "production/GetProductPoint.h"
 
 #include "effects/AppearScript.h"
@@ -7,6 +8,7 @@
 #include "production/ProductionPoint.h"
 #include "production/ProgressCircle.h"
 #include "production/UnlockBoxControl.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(GetProductPoint) {
     r.Field("playerWaitPoint", &GetProductPoint::playerWaitPoint)
@@ -36,7 +38,7 @@ void GetProductPoint::OnFirstFrame() {
 }
 
 void GetProductPoint::GetStatus() {
-    const int saved = world().prefs().GetInt(keystring, 0);
+    const int saved = save_keys::kSlotStatus.For(keystring).Read(world().prefs());
     if (saved >= 0 && saved <= static_cast<int>(GPPStatus::Ready)) {
         gPPStatus = static_cast<GPPStatus>(saved);
         return;
@@ -57,12 +59,12 @@ void GetProductPoint::GetProductPointSetup(engine::Ref<engine::GameObject> _prod
 void GetProductPoint::SetUnlocked() {
     isUnlocked = true;
     if (unlockBox) unlockBox->SetAppear(this);
-    world().prefs().SetInt(keystring, static_cast<int>(GPPStatus::Unlocked));
+    save_keys::kSlotStatus.For(keystring).Write(world().prefs(), static_cast<int>(GPPStatus::Unlocked));
 }
 
 void GetProductPoint::SetReady() {
     isReady = true;
-    world().prefs().SetInt(keystring, static_cast<int>(GPPStatus::Ready));
+    save_keys::kSlotStatus.For(keystring).Write(world().prefs(), static_cast<int>(GPPStatus::Ready));
     ShowProductObj(true);
     if (productionPoint) productionPoint->UpdateReadyGetProductPoint();
 }

@@ -1,3 +1,4 @@
+// One pick-up slot of a station: where a worker waits while the slot's ring makes a unit.
 #pragma once
 
 #include <string>

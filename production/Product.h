@@ -1,3 +1,4 @@
+// Marks the template of a product unit, the thing a worker carries from a station to a customer.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// One production station: a table making one product, its price, time and pick-up slots.
 #include "production/ProductionPoint.h"
 
 #include "economy/ProductionUpgrade.h"
@@ -5,6 +6,7 @@
 #include "engine/world/World.h"
 #include "island/CustomerManager.h"
 #include "production/GetProductPoint.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(ProductionPoint) {
     r.Field("customerManager", &ProductionPoint::customerManager)
@@ -32,7 +34,8 @@ void ProductionPoint::OnCreate() {
 }
 
 void ProductionPoint::OnFirstFrame() {
-    const bool bought = isFirstProduct ? world().prefs().GetInt(keystring, 0) != 0 : isUnlocked;
+    const bool bought =
+        isFirstProduct ? save_keys::kStationBought.For(keystring).Read(world().prefs()) != 0 : isUnlocked;
     if (bought) {
         ShowMenu(false);
         UpdateGetProductPointSetting();
@@ -55,7 +58,7 @@ void ProductionPoint::ShowBought() {
 }
 
 void ProductionPoint::SetUnlocked() {
-    world().prefs().SetInt(keystring, 1);
+    save_keys::kStationBought.For(keystring).Write(world().prefs(), 1);
     isUnlocked = true;
     ShowMenu(false);
     UpdateGetProductPointSetting();
@@ -67,7 +70,9 @@ void ProductionPoint::SetUnlocked() {
     if (customerManager) customerManager->UpdateReadyProductions();
 }
 
-void ProductionPoint::GetIfUnlocked() { isUnlocked = world().prefs().GetInt(keystring, 0) == 1; }
+void ProductionPoint::GetIfUnlocked() {
+    isUnlocked = save_keys::kStationBought.For(keystring).Read(world().prefs()) == 1;
+}
 
 void ProductionPoint::UpdateGetProductPointSetting() {
     for (const engine::Ref< ::GetProductPoint>& slot : getProductPoints)

@@ -1,3 +1,4 @@
+// One production station: a table making one product, its price, time and pick-up slots.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The small world-space ring that fills while an order is taken or a unit is made.
 #include "production/ProgressCircle.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The crate of one pick-up slot, opened by a tap to make the slot ready.
 #include "production/UnlockBoxControl.h"
 
 #include <glm/vec3.hpp>

@@ -1,3 +1,4 @@
+// The crate of one pick-up slot, opened by a tap to make the slot ready.
 #pragma once
 
 #include "engine/object/Behaviour.h"

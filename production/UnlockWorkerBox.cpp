@@ -1,3 +1,4 @@
+// The crate of one worker, whose tap hires the worker, its status saved.
 #include "production/UnlockWorkerBox.h"
 
 #include <glm/vec3.hpp>
@@ -5,6 +6,7 @@
 #include "controls/SoundManager.h"
 #include "engine/physics/TapTest.h"
 #include "engine/world/World.h"
+#include "state/SaveKeys.h"
 
 ENGINE_REFLECT(UnlockWorkerBox) {
     r.Field("smokeEffect", &UnlockWorkerBox::smokeEffect)
@@ -41,7 +43,9 @@ void UnlockWorkerBox::OnCreate() {
     }
 }
 
-void UnlockWorkerBox::GetStatus() { gPPStatus = static_cast<GPPStatus>(world().prefs().GetInt(keystring, 0)); }
+void UnlockWorkerBox::GetStatus() {
+    gPPStatus = static_cast<GPPStatus>(save_keys::kCrateStatus.For(keystring).Read(world().prefs()));
+}
 
 void UnlockWorkerBox::SetUnlocked() {
     // A crate authored inactive has not read its key yet: waking it restores the saved picture
@@ -49,7 +53,7 @@ void UnlockWorkerBox::SetUnlocked() {
     if (!loaded_) gameObject().SetActive(true);
     if (gPPStatus != GPPStatus::Not_Unlocked) return;
     gPPStatus = GPPStatus::Unlocked;
-    world().prefs().SetInt(keystring, static_cast<int>(GPPStatus::Unlocked));
+    save_keys::kCrateStatus.For(keystring).Write(world().prefs(), static_cast<int>(GPPStatus::Unlocked));
     gameObject().SetActive(true);
 }
 
@@ -66,7 +70,7 @@ void UnlockWorkerBox::BoxTapped() {
         smoke.Play();
         world().Destroy(smoke.gameObject(), kSmokeSeconds);
     }
-    world().prefs().SetInt(keystring, kHired);
+    save_keys::kCrateStatus.For(keystring).Write(world().prefs(), kHired);
     if (Worker) Worker->SetActive(true);
     gameObject().SetActive(false);
     if (SoundManager::instance) {

@@ -1,3 +1,4 @@
+// The crate of one worker, whose tap hires the worker, its status saved.
 #pragma once
 
 #include <string>

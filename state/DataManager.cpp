@@ -1,3 +1,4 @@
+// The player's saved progress read and written, and coin amounts in the player's own number format.
 #include "state/DataManager.h"
 
 #include <algorithm>
@@ -110,7 +111,7 @@ void DataManager::LoadLastLevel() {
     }
     if (buildLvIndex < 1 || buildLvIndex > levelCount) {
         // The saved key stays as it is; only this launch starts from the first level.
-        world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kBuildLvIndex) + "\" " +
+        world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kBuildLvIndex.name()) + "\" " +
                               std::to_string(buildLvIndex) + " names no level scene (1 to " +
                               std::to_string(levelCount) + "); starting at level 1");
         buildLvIndex = 1;
@@ -120,32 +121,32 @@ void DataManager::LoadLastLevel() {
 
 void DataManager::LoadData() {
     engine::PrefsStore& prefs = world().prefs();
-    m_isSfxOff = prefs.GetInt(save_keys::kSfx, 0) == 1;
-    m_isMusicOff = prefs.GetInt(save_keys::kMusic, 0) == 1;
-    m_isVibrationOff = prefs.GetInt(save_keys::kVibration, 0) == 1;
+    m_isSfxOff = save_keys::kSfx.Read(prefs) == 1;
+    m_isMusicOff = save_keys::kMusic.Read(prefs) == 1;
+    m_isVibrationOff = save_keys::kVibration.Read(prefs) == 1;
     currentCoin = GetLong();
-    currentGem = prefs.GetInt(save_keys::kCurrentGem, 0);
-    buildLvIndex = prefs.GetInt(save_keys::kBuildLvIndex, 1);
+    currentGem = save_keys::kCurrentGem.Read(prefs);
+    buildLvIndex = save_keys::kBuildLvIndex.Read(prefs);
 }
 
 void DataManager::Save() {
     engine::PrefsStore& prefs = world().prefs();
-    prefs.SetInt(save_keys::kSfx, m_isSfxOff ? 1 : 0);
-    prefs.SetInt(save_keys::kMusic, m_isMusicOff ? 1 : 0);
-    prefs.SetInt(save_keys::kVibration, m_isVibrationOff ? 1 : 0);
-    prefs.SetString(save_keys::kCurrentCoin, std::to_string(currentCoin));
-    prefs.SetInt(save_keys::kCurrentGem, currentGem);
+    save_keys::kSfx.Write(prefs, m_isSfxOff ? 1 : 0);
+    save_keys::kMusic.Write(prefs, m_isMusicOff ? 1 : 0);
+    save_keys::kVibration.Write(prefs, m_isVibrationOff ? 1 : 0);
+    save_keys::kCurrentCoin.Write(prefs, std::to_string(currentCoin));
+    save_keys::kCurrentGem.Write(prefs, currentGem);
     world().FlushPrefs();
 }
 
 void DataManager::SaveCoin(std::int64_t coin) {
     currentCoin = coin;
-    world().prefs().SetString(save_keys::kCurrentCoin, std::to_string(coin));
+    save_keys::kCurrentCoin.Write(world().prefs(), std::to_string(coin));
 }
 
 std::int64_t DataManager::GetLong() {
     const engine::PrefsStore::Values& saved = world().prefs().values();
-    const auto found = saved.find(save_keys::kCurrentCoin);
+    const auto found = saved.find(save_keys::kCurrentCoin.name());
     if (found == saved.end()) return 0;
     const std::string* text = std::get_if<std::string>(&found->second);
     std::int64_t coin = 0;
@@ -154,25 +155,25 @@ std::int64_t DataManager::GetLong() {
         const auto [end, ec] = std::from_chars(text->data(), last, coin);
         if (!text->empty() && ec == std::errc{} && end == last) return coin;
     }
-    world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kCurrentCoin) + "\" " +
+    world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kCurrentCoin.name()) + "\" " +
                           (text ? "\"" + *text + "\" is not a whole number" : std::string("is not a text")) +
                           "; reading the coin balance as 0");
     return 0;
 }
 
-void DataManager::SaveLastScene() { world().prefs().SetInt(save_keys::kBuildLvIndex, buildLvIndex); }
+void DataManager::SaveLastScene() { save_keys::kBuildLvIndex.Write(world().prefs(), buildLvIndex); }
 
 void DataManager::SetLevelPassed(int levelIndex) {
-    world().prefs().SetInt(std::string(save_keys::kPassedLevelPrefix) + std::to_string(levelIndex), 1);
+    save_keys::kPassedLevel.For(levelIndex).Write(world().prefs(), 1);
     world().FlushPrefs();
 }
 
 bool DataManager::GetLevelPassed(int levelIndex) {
-    const std::string key = std::string(save_keys::kPassedLevelPrefix) + std::to_string(levelIndex);
-    return world().prefs().HasKey(key) && world().prefs().GetInt(key, 0) == 1;
+    const auto key = save_keys::kPassedLevel.For(levelIndex);
+    return key.IsSaved(world().prefs()) && key.Read(world().prefs()) == 1;
 }
 
-int DataManager::GetCurrentRewardDay() { return world().prefs().GetInt(save_keys::kCollectedDay, 0); }
+int DataManager::GetCurrentRewardDay() { return save_keys::kCollectedDay.Read(world().prefs()); }
 
 int DataManager::GetDaysPassed() {
     today = world().clock().Now();
@@ -190,20 +191,20 @@ std::chrono::seconds DataManager::GetRemainRewardTime() { return RemainOfDay(sav
 std::chrono::seconds DataManager::GetRemainFreeSpin() { return RemainOfDay(save_keys::kFreeSpinDate); }
 
 bool DataManager::ShouldHaveDailyReward() {
-    const int collected = world().prefs().GetInt(save_keys::kCollectedDay, 0);
+    const int collected = save_keys::kCollectedDay.Read(world().prefs());
     if (collected >= kMaxDailyRewards) return false;
-    if (collected == 0 || !world().prefs().HasKey(save_keys::kDateInitialized)) return true;
+    if (collected == 0 || !save_keys::kDateInitialized.IsSaved(world().prefs())) return true;
     return GetDaysPassed() > 0;
 }
 
 void DataManager::CollectReward() {
     WriteDate(save_keys::kDateInitialized, world().clock().Now());
-    const int collected = world().prefs().GetInt(save_keys::kCollectedDay, 0);
-    world().prefs().SetInt(save_keys::kCollectedDay, collected == INT_MAX ? collected : collected + 1);
+    const int collected = save_keys::kCollectedDay.Read(world().prefs());
+    save_keys::kCollectedDay.Write(world().prefs(), collected == INT_MAX ? collected : collected + 1);
     world().FlushPrefs();
 }
 
-std::chrono::seconds DataManager::RemainOfDay(std::string_view key) {
+std::chrono::seconds DataManager::RemainOfDay(const engine::PrefsKey<std::string>& key) {
     const engine::DateTime now = world().clock().Now();
     std::optional<engine::DateTime> stored = ReadDate(key);
     if (!stored) {
@@ -215,19 +216,19 @@ std::chrono::seconds DataManager::RemainOfDay(std::string_view key) {
     return std::chrono::seconds(kSecondsPerDay - engine::DateTime::SecondsBetween(startDate, now));
 }
 
-std::optional<engine::DateTime> DataManager::ReadDate(std::string_view key) {
-    const std::string text = world().prefs().GetString(key);
+std::optional<engine::DateTime> DataManager::ReadDate(const engine::PrefsKey<std::string>& key) {
+    const std::string text = key.Read(world().prefs());
     if (text.empty()) return std::nullopt;
     std::optional<engine::DateTime> date = engine::DateTime::FromText(text);
     if (!date)
-        world().log().Warning("DataManager: the saved \"" + std::string(key) + "\" \"" + text +
+        world().log().Warning("DataManager: the saved \"" + std::string(key.name()) + "\" \"" + text +
                               "\" is not a date; its clock restarts now");
     return date;
 }
 
-void DataManager::WriteDate(std::string_view key, const engine::DateTime& date) {
+void DataManager::WriteDate(const engine::PrefsKey<std::string>& key, const engine::DateTime& date) {
     startDate = date;
-    world().prefs().SetString(key, date.ToText());
+    key.Write(world().prefs(), date.ToText());
 }
 
 std::string DataManager::CoinFormatting(std::int64_t Score) {

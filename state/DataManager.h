@@ -1,3 +1,4 @@
+// The game's one saved-state object: the player's progress read at launch and written back.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "engine/clock/DateTime.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Ref.h"
+#include "engine/prefs/PrefsKey.h"
 #include "engine/scene/ClassInfo.h"
 
 namespace engine {
@@ -94,7 +96,7 @@ private:
 
     void LoadLastLevel();
     // The date under `key`, or none when it is missing, empty or unreadable.
-    std::optional<engine::DateTime> ReadDate(std::string_view key);
-    void WriteDate(std::string_view key, const engine::DateTime& date);
-    std::chrono::seconds RemainOfDay(std::string_view key);
+    std::optional<engine::DateTime> ReadDate(const engine::PrefsKey<std::string>& key);
+    void WriteDate(const engine::PrefsKey<std::string>& key, const engine::DateTime& date);
+    std::chrono::seconds RemainOfDay(const engine::PrefsKey<std::string>& key);
 };

@@ -1,3 +1,4 @@
+// The scene flow of one level: frame rate, pause under settings, restart and level complete.
 #pragma once
 
 #include "engine/object/Behaviour.h"

@@ -1,3 +1,4 @@
+// The loading screen: a timed bar with a figure running along it while a level loads.
 #include "state/Loading.h"
 
 #include <algorithm>

@@ -54,7 +54,8 @@ def failures(done, report, args):
         problems.append("invariant violations: %s" % json.dumps(violations))
     if report.get("islands_bought", 0) < args.min_islands:
         problems.append("islands bought: %s, fewer than %d" % (report.get("islands_bought"), args.min_islands))
-    early, late = report.get("peak_memory_mib_after_hour_1", 0), report.get("peak_memory_mib", 0)
+    machine = report.get("machine", {})
+    early, late = machine.get("peak_memory_mib_after_hour_1", 0), machine.get("peak_memory_mib", 0)
     if early <= 0:
         problems.append("no peak memory after hour 1 (a run shorter than an hour?)")
     elif abs(late - early) / early >= MAX_MEMORY_DRIFT:
@@ -79,11 +80,12 @@ def main():
         report = None
     problems = failures(done, report, args)
     if report is not None:
+        machine = report["machine"]
         print("soak: %.0f game seconds in %.0f wall seconds, %s islands bought, %s customers served, %s faults, "
               "%s invariant violations, peak memory %.1f MiB after hour 1, %.1f MiB at the end"
-              % (report["game_seconds"], report["wall_seconds"], report["islands_bought"], report["customers_served"],
-                 report["faults"], report["invariant_violations"]["total"], report["peak_memory_mib_after_hour_1"],
-                 report["peak_memory_mib"]))
+              % (report["game_seconds"], machine["wall_seconds"], report["islands_bought"], report["customers_served"],
+                 report["faults"], report["invariant_violations"]["total"], machine["peak_memory_mib_after_hour_1"],
+                 machine["peak_memory_mib"]))
     print("soak: report in %s/soak-report.json, stderr in %s/soak-stderr.log" % (out_dir, out_dir))
     for p in problems:
         print("soak: FAILED:", p)

@@ -1,3 +1,4 @@
+// The busiest level for rendering benchmarks: the bigger island with everything bought, 45 s in.
 #include "bench/sdl/BusiestLevel.h"
 
 #include "app/Launch.h"

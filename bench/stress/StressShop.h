@@ -1,3 +1,4 @@
+// One stress island started from the bootstrap with everything bought, for the stress benchmarks.
 #pragma once
 
 #include <cmath>

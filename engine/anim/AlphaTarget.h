@@ -1,3 +1,4 @@
+// Something whose opacity a clip's alpha track animates: an image or a sprite.
 #pragma once
 
 namespace engine {

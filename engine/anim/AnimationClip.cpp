@@ -1,3 +1,4 @@
+// Sampling a clip's tracks at a time, keys sharing a time making a step.
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>

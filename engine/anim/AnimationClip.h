@@ -1,3 +1,4 @@
+// Keyframe clips: tracks of scale, position and alpha keys, and what a clip does at its end.
 #pragma once
 
 #include <string>

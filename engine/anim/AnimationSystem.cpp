@@ -1,3 +1,4 @@
+// Advances every animation controller and clip player once a frame, and poses models after them.
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The animation controller: states, transitions on triggers, bools and exit times.
 #include "engine/anim/Animator.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Plays named keyframe clips on an object and those below it: taps, bumps, wiggles, cross-fades.
 #include "engine/anim/ClipPlayer.h"
 
 #include <algorithm>

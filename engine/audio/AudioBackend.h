@@ -1,3 +1,4 @@
+// What the audio system asks of a mixer, and the voices it hands it.
 #pragma once
 
 #include <cstdint>

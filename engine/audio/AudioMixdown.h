@@ -1,3 +1,4 @@
+// The sound of a recorded run mixed offline from its clips into 16-bit stereo PCM.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A place that plays sound: its own clip and any number of overlapping one-shots.
 #pragma once
 
 #include "engine/object/Behaviour.h"

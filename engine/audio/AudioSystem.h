@@ -1,3 +1,4 @@
+// The world's sound: every source's voices, their timing on real time, the listener and the mixer.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The headless mixer: makes no sound and keeps every call for tests and recordings.
 #include "engine/audio/RecordingAudioBackend.h"
 
 #include "engine/time/Time.h"

@@ -1,3 +1,4 @@
+// What a WAV file's header says about its sound, read without trusting unchecked sizes.
 #include "engine/audio/WavInfo.h"
 
 #include <array>

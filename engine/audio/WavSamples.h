@@ -1,3 +1,4 @@
+// A WAV file's sound as floats for mixing offline, from PCM of 8 to 32 bits or float.
 #pragma once
 
 #include <filesystem>

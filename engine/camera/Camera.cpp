@@ -1,3 +1,4 @@
+// A view of the world from a scene object, orthographic or perspective, and its screen conversions.
 #include "engine/camera/Camera.h"
 
 #include <algorithm>

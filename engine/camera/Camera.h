@@ -1,3 +1,4 @@
+// A view of the world from a scene object, orthographic or perspective, and its screen conversions.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The world's enabled cameras in the order they were enabled, and which one is the main camera.
 #include "engine/camera/CameraRegistry.h"
 
 #include <algorithm>

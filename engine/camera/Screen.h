@@ -1,3 +1,4 @@
+// The screen's size in pixels and its safe area, clear of notches and home-indicator bands.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The device's local date and time as the game sees it, fixed or shifted by tests and cheats.
 #include "engine/clock/Clock.h"
 
 #include <cmath>

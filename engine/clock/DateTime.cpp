@@ -1,3 +1,4 @@
+// A local date and time to the second: when the player left, compared with now for time away.
 #include "engine/clock/DateTime.h"
 
 #include <cstdio>

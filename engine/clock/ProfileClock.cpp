@@ -1,3 +1,4 @@
+// A cheap elapsed-time reading for timing hot paths many times a frame.
 #include "engine/clock/ProfileClock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// The vibrations a device offers by name: impacts, a selection tick and notification patterns.
 #pragma once
 
 #include "engine/scene/EnumInfo.h"

@@ -1,3 +1,4 @@
+// The world's vibrations, sent to a device unless the player switched them off.
 #include "engine/haptics/Haptics.h"
 
 #include <algorithm>

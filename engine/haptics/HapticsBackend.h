@@ -1,3 +1,4 @@
+// What the haptics service asks of a device: patterns, constant vibrations and stop.
 #pragma once
 
 #include "engine/haptics/HapticPreset.h"

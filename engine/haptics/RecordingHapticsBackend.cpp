@@ -1,3 +1,4 @@
+// The headless device: vibrates nothing and keeps every call for tests.
 #include "engine/haptics/RecordingHapticsBackend.h"
 
 #include "engine/time/Time.h"

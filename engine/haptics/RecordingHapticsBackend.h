@@ -1,3 +1,4 @@
+// The headless device: vibrates nothing and keeps every call for tests.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// This frame's pointer and key input as behaviours read it.
 #include "engine/input/Input.h"
 
 namespace engine {

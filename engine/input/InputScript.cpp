@@ -1,3 +1,4 @@
+// Reading an input script line by line, with a message naming the line and what is wrong.
 #include "engine/input/InputScript.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An input script read from text: timed taps, presses, moves, releases and key presses.
 #pragma once
 
 #include <string>

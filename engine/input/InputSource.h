@@ -1,3 +1,4 @@
+// Where input comes from: the window or a script, polled once a frame for its events.
 #pragma once
 
 #include <glm/vec2.hpp>

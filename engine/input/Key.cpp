@@ -1,3 +1,4 @@
+// Keyboard keys by place, and their names as debug scenes and input scripts write them.
 #include "engine/input/Key.h"
 
 #include <array>

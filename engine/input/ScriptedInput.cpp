@@ -1,3 +1,4 @@
+// An input source that replays a script's timed steps on the run's real clock.
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An input source that replays a script's timed steps on the run's real clock.
 #pragma once
 
 #include <deque>

@@ -1,3 +1,4 @@
+// The engine log: plain lines to standard error and a buffer that tests read back.
 #include "engine/log/Log.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Walks its object over the navigation mesh: destination, path status, speed, stopping distance.
 #include "engine/nav/NavAgent.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// A piece of walkable ground, a rectangle or convex polygon, part of the navigation mesh.
 #include "engine/nav/NavArea.h"
 
 #include "engine/nav/Navigation.h"

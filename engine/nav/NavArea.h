@@ -1,3 +1,4 @@
+// A piece of walkable ground, a rectangle or convex polygon, part of the navigation mesh.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The DetourCrowd of one navigation mesh and the mesh queries its walking agents need.
 #include "engine/nav/NavCrowd.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Flat world-space outlines of navigation areas and obstacles, turned by yaw, stretched by scale.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Recast's passes from rasterised walkable outlines and carved obstacles to a Detour mesh.
 #include "engine/nav/NavMeshBuilder.h"
 
 #include <algorithm>

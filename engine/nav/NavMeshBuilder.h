@@ -1,3 +1,4 @@
+// Builds one Detour mesh from walkable outlines minus carved obstacles, shrunk by the agent radius.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A scene's navigation settings, authored on one object and handed to the Navigation service.
 #include "engine/nav/NavMeshSettings.h"
 
 #include "engine/nav/Navigation.h"

@@ -1,3 +1,4 @@
+// A scene's navigation settings, authored on one object and handed to the Navigation service.
 #pragma once
 
 #include "engine/nav/NavSettings.h"

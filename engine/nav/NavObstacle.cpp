@@ -1,3 +1,4 @@
+// A box that walking agents go round, cut out of the walkable areas it stands on.
 #include "engine/nav/NavObstacle.h"
 
 #include "engine/nav/Navigation.h"

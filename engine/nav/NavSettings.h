@@ -1,3 +1,4 @@
+// The navigation mesh's build parameters and how carefully agents steer round each other.
 #pragma once
 
 #include "engine/scene/EnumInfo.h"

@@ -1,3 +1,4 @@
+// The world's navigation: the mesh built from areas minus obstacles, and the crowd walking on it.
 #include "engine/nav/Navigation.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// How the navigation service moves its agents in a frame: braking, stepping, arrivals, side-steps.
 #include "engine/nav/NavigationMotion.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A game class on a scene object: its lifecycle hooks, routines and delayed calls.
 #include "engine/object/Behaviour.h"
 
 #include "engine/object/Fault.h"

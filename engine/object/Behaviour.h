@@ -1,3 +1,4 @@
+// A game class on a scene object: its lifecycle hooks, routines and delayed calls.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A linear RGBA colour, as scene data writes it in hex or as channel lists.
 #pragma once
 
 namespace engine {

@@ -1,3 +1,4 @@
+// Something attached to a scene object, with its class's reflection.
 #include "engine/object/Component.h"
 
 #include "engine/object/GameObject.h"

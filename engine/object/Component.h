@@ -1,3 +1,4 @@
+// Something attached to a scene object, with its class's reflection.
 #pragma once
 
 #include "engine/object/Object.h"

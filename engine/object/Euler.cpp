@@ -1,3 +1,4 @@
+// Euler angles in degrees to and from rotations, read back in [0, 360).
 #include "engine/object/Euler.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// A game event with subscribers, raised with arguments in subscription order.
 #pragma once
 
 #include <cstdint>

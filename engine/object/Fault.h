@@ -1,3 +1,4 @@
+// A fault raised by game code or engine checks, caught and logged by the hook guard.
 #pragma once
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// A scene object: name, tag, active flag, transform and attached components.
 #include "engine/object/GameObject.h"
 
 #include "engine/object/Fault.h"

@@ -1,3 +1,4 @@
+// A scene object: name, tag, active flag, transform and attached components.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Base of everything a Ref can point at, with the slot table that tells dead targets from live.
 #include "engine/object/Object.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// A weak reference to a scene object or component that reads as none once its target is gone.
 #pragma once
 
 #include <cstddef>

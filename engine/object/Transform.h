@@ -1,3 +1,4 @@
+// Where a scene object is: local position, rotation and scale, and its place in the hierarchy.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// A box-shaped volume on a scene object that ray casts and taps can hit.
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/physics/PhysicsWorld.h"

@@ -1,3 +1,4 @@
+// The world's colliders with their world boxes cached, each rebuilt only when its inputs change.
 #include "engine/physics/ColliderSet.h"
 
 #include <algorithm>

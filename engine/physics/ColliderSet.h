@@ -1,3 +1,4 @@
+// The world's colliders with their world boxes cached, each rebuilt only when its inputs change.
 #pragma once
 
 #include <cstddef>

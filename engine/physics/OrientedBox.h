@@ -1,3 +1,4 @@
+// A box in world space and the slab test that intersects rays with it.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The world's physics: colliders for ray casts and rigid bodies integrated each physics step.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>

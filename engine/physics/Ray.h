@@ -1,3 +1,4 @@
+// A half-line in world space: an origin and a unit direction.
 #pragma once
 
 #include <glm/geometric.hpp>

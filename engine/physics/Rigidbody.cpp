@@ -1,3 +1,4 @@
+// A body whose motion each physics step integrates: forces, impulses, gravity and drag.
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A body whose motion each physics step integrates: forces, impulses, gravity and drag.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The world tap: a press this frame on no UI that hits a collider through the world camera.
 #include "engine/physics/TapTest.h"
 
 #include "engine/camera/Camera.h"

@@ -1,3 +1,4 @@
+// The publisher's SDK as the game sees it: one set-up call at launch.
 #pragma once
 
 namespace engine {

@@ -1,3 +1,4 @@
+// A preferences store with no file, for tests, that can be told to fail its next flush.
 #include "engine/prefs/MemoryPrefsStore.h"
 
 #include "engine/log/Log.h"

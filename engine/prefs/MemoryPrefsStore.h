@@ -1,3 +1,4 @@
+// A preferences store with no file, for tests, that can be told to fail its next flush.
 #pragma once
 
 #include "engine/prefs/PrefsStore.h"

@@ -1,3 +1,4 @@
+// The player's saved values by key: a working copy in memory, flushed to a backend in batches.
 #include "engine/prefs/PrefsStore.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The player's saved values by key: a working copy in memory, flushed to a backend in batches.
 #pragma once
 
 #include <atomic>

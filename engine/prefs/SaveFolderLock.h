@@ -1,3 +1,4 @@
+// One game per save folder: an advisory lock on the folder's lock file.
 #pragma once
 
 #include <filesystem>

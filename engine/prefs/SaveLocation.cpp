@@ -1,3 +1,4 @@
+// Where the game keeps the player's data when no save folder is named.
 #include "engine/prefs/SaveLocation.h"
 
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// The preferences store the game ships with: an SQLite database in the save folder.
 #include "engine/prefs/SqlitePrefsStore.h"
 
 #include <sqlite3.h>

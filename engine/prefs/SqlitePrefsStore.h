@@ -1,3 +1,4 @@
+// The preferences store the game ships with: an SQLite database in the save folder.
 #pragma once
 
 #include <filesystem>

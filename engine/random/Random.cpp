@@ -1,3 +1,4 @@
+// The game's random numbers: values, integer and float ranges, seeded and queued for tests.
 #include "engine/random/Random.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A glTF model drawn at its object: a file from the models folder, or one node of it, tinted.
 #pragma once
 
 #include <string>

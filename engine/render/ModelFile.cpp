@@ -1,3 +1,4 @@
+// A model as the renderer takes it: vertices, merged meshes, nodes and animation channels.
 #include "engine/render/ModelFile.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A model as the renderer takes it: vertices, merged meshes, nodes and animation channels.
 #pragma once
 
 #include <cstdint>

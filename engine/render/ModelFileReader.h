@@ -1,3 +1,4 @@
+// Turns a glTF binary into a ModelFile: nodes parents first, meshes merged, colours per vertex.
 #pragma once
 
 #include <filesystem>

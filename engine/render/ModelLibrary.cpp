@@ -1,3 +1,4 @@
+// Models by file, each loaded once and shared by the renderer and the level checker.
 #include "engine/render/ModelLibrary.h"
 
 #include <utility>

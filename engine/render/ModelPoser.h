@@ -1,3 +1,4 @@
+// Poses models for drawing: each node's matrix as its Animator has it this frame.
 #pragma once
 
 #include <span>

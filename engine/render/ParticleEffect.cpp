@@ -1,3 +1,4 @@
+// A simple authored particle emission at its object: bursts, rates, loops and lifetimes.
 #include "engine/render/ParticleEffect.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A solid shape in one flat colour drawn at its object: box, cylinder, sphere or plane.
 #include "engine/render/Shape.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// A solid shape in one flat colour drawn at its object: box, cylinder, sphere or plane.
 #pragma once
 
 #include <glm/vec3.hpp>

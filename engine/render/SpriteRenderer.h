@@ -1,3 +1,4 @@
+// A sprite drawn in the world at its object, tinted, billboarded or facing forward.
 #pragma once
 
 #include <string>

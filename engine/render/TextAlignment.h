@@ -1,3 +1,4 @@
+// Where text sits in its box or around its object's position.
 #pragma once
 
 #include "engine/scene/EnumInfo.h"

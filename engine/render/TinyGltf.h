@@ -1,3 +1,4 @@
+// tinygltf as the engine builds it, with the same switches in every file that includes it.
 #pragma once
 
 // tinygltf as the engine builds it, for every file that includes it: the same switches in each,

@@ -1,3 +1,4 @@
+// A sea surface drawn over the opaque world, coloured by the depth of water behind it.
 #include "engine/render/Water.h"
 
 namespace engine {

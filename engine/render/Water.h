@@ -1,3 +1,4 @@
+// A sea surface drawn over the opaque world, coloured by the depth of water behind it.
 #pragma once
 
 #include <glm/vec2.hpp>

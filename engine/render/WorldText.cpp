@@ -1,3 +1,4 @@
+// A text label drawn in the world at its object, such as amount labels over the island.
 #include "engine/render/WorldText.h"
 
 namespace engine {

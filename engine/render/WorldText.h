@@ -1,3 +1,4 @@
+// A text label drawn in the world at its object, such as amount labels over the island.
 #pragma once
 
 #include <string>

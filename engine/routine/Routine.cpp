@@ -1,3 +1,4 @@
+// Routine frames recycled by size class, and the routine promise's bookkeeping.
 #include "engine/routine/Routine.h"
 
 #include <array>

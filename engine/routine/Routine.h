@@ -1,3 +1,4 @@
+// Routines: a behaviour's resumable procedures and the waits they await.
 #pragma once
 
 #include <coroutine>

@@ -1,3 +1,4 @@
+// Runs a world's routines and delayed calls from flat per-frame loops in a fixed order.
 #include "engine/routine/Scheduler.h"
 
 #include <algorithm>

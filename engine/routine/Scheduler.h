@@ -1,3 +1,4 @@
+// Runs a world's routines and delayed calls from flat per-frame loops in a fixed order.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The kinds of named assets fields may hold: sprites, audio clips, fonts and models.
 #pragma once
 
 #include "engine/scene/AssetRef.h"

@@ -1,3 +1,4 @@
+// The files under one asset root: scene and prefab text, and named assets indexed by stem.
 #include "engine/scene/AssetLibrary.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A field naming an asset of one kind, and what reflection knows of each kind.
 #pragma once
 
 #include <filesystem>

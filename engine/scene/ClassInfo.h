@@ -1,3 +1,4 @@
+// Reflection of component classes: their fields, methods and hooks, and the class registry.
 #pragma once
 
 #include <cstdint>

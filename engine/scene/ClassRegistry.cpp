@@ -1,3 +1,4 @@
+// The class registry: component classes by their scene-data names.
 #include <map>
 
 #include "engine/scene/ClassInfo.h"

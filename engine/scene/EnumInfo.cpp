@@ -1,3 +1,4 @@
+// The names of reflected enums' values, for scene data and messages.
 #include "engine/scene/EnumInfo.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// Copies reflected field values between components, re-pointing references within a clone.
 #include "engine/scene/FieldCopy.h"
 
 #include "engine/scene/ClassInfo.h"

@@ -1,3 +1,4 @@
+// Copies reflected field values between components, re-pointing references within a clone.
 #pragma once
 
 #include <functional>

@@ -1,9 +1,14 @@
+// A parsed JSON document as the scene reader sees it, keys in file order, problems located.
 #include "engine/scene/JsonValue.h"
 
+#include <cassert>
 #include <charconv>
+#include <cmath>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonEvents.h"
 
 namespace engine {
 
@@ -20,13 +25,6 @@ std::string FormatDouble(double d) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(d);
-}
-
-// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> from "line".
-std::string SyntaxMessage(const std::string& what) {
-    std::size_t at = what.find("parse error at ");
-    std::string rest = at == std::string::npos ? what : what.substr(at + 15);
-    return "JSON syntax error at " + rest;
 }
 
 // Where the nesting first goes past the limit, for the message; strings are skipped.
@@ -52,51 +50,31 @@ std::string DepthPosition(std::string_view text, std::size_t limit) {
 
 }  // namespace
 
-// Builds the tree from the parser's events, with an explicit stack of open containers.
-class JsonTreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+// Builds the tree from the reader's events, with an explicit stack of open containers.
+class JsonTreeBuilder final : public JsonEvents {
 public:
     explicit JsonTreeBuilder(std::vector<std::string>& problems) : problems_(problems) {}
 
     JsonValue root;
     bool tooDeep = false;
 
-    bool null() override { return Add(JsonValue{}) != nullptr; }
-    bool boolean(bool v) override { return Set(JsonValue::Kind::Bool, [&](JsonValue& j) { j.bool_ = v; }); }
-    bool number_integer(number_integer_t v) override {
-        return Set(JsonValue::Kind::Int, [&](JsonValue& j) { j.int_ = v; });
-    }
-    bool number_unsigned(number_unsigned_t v) override {
-        if (v <= static_cast<std::uint64_t>(INT64_MAX))
-            return Set(JsonValue::Kind::Int, [&](JsonValue& j) { j.int_ = static_cast<std::int64_t>(v); });
-        return Set(JsonValue::Kind::Unsigned, [&](JsonValue& j) { j.uint_ = v; });
-    }
-    bool number_float(number_float_t v, const string_t&) override {
-        return Set(JsonValue::Kind::Float, [&](JsonValue& j) { j.float_ = v; });
-    }
-    bool string(string_t& v) override { return Set(JsonValue::Kind::String, [&](JsonValue& j) { j.string_ = std::move(v); }); }
-    bool binary(binary_t&) override { return false; }
-    bool start_object(std::size_t) override { return Open(JsonValue::Kind::Object); }
-    bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(JsonValue::Kind::Array); }
-    bool end_array() override { return Close(); }
-    bool key(string_t& k) override {
+    bool Null() override { return Add(JsonValue{}) != nullptr; }
+    bool Bool(bool v) override { return Add(JsonValue(v)) != nullptr; }
+    bool Int(std::int64_t v) override { return Add(JsonValue(v)) != nullptr; }
+    bool Unsigned(std::uint64_t v) override { return Add(JsonValue(v)) != nullptr; }
+    bool Float(double v) override { return Add(JsonValue(v)) != nullptr; }
+    bool String(std::string& v) override { return Add(JsonValue(std::move(v))) != nullptr; }
+    bool StartObject() override { return Open(JsonValue::Kind::Object); }
+    bool EndObject() override { return Close(); }
+    bool StartArray() override { return Open(JsonValue::Kind::Array); }
+    bool EndArray() override { return Close(); }
+    bool Key(std::string& k) override {
         if (!keys_.back().insert(k).second) problems_.push_back(Place() + ": the key \"" + k + "\" is written twice");
         key_ = std::move(k);
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        problems_.push_back(SyntaxMessage(e.what()));
-        return false;
-    }
 
 private:
-    template <class F>
-    bool Set(JsonValue::Kind kind, F&& fill) {
-        JsonValue v;
-        v.kind_ = kind;
-        fill(v);
-        return Add(std::move(v)) != nullptr;
-    }
     JsonValue* Add(JsonValue v) {
         if (open_.empty()) {
             root = std::move(v);
@@ -149,7 +127,9 @@ private:
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::vector<std::string>& problems) {
     JsonTreeBuilder builder(problems);
-    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    std::string syntaxError;
+    const bool ok = ReadJsonEvents(text, builder, syntaxError);
+    if (!syntaxError.empty()) problems.push_back(syntaxError);
     if (builder.tooDeep)
         problems.push_back("at " + DepthPosition(text, kMaxDepth) + ": the data nests deeper than " +
                            std::to_string(kMaxDepth) + " levels");
@@ -166,11 +146,74 @@ double JsonValue::number() const {
     }
 }
 
+JsonValue JsonValue::Array() {
+    JsonValue v;
+    v.kind_ = Kind::Array;
+    return v;
+}
+
+JsonValue JsonValue::Object() {
+    JsonValue v;
+    v.kind_ = Kind::Object;
+    return v;
+}
+
+JsonValue& JsonValue::Set(std::string key, JsonValue value) {
+    assert(kind_ == Kind::Object);
+    for (Member& m : members_)
+        if (m.key == key) {
+            m.value = std::move(value);
+            return *this;
+        }
+    members_.push_back({std::move(key), std::move(value)});
+    return *this;
+}
+
+JsonValue& JsonValue::Push(JsonValue value) {
+    assert(kind_ == Kind::Array);
+    items_.push_back(std::move(value));
+    return *this;
+}
+
+namespace {
+// nlohmann-json writes the text: its escaping and its shortest round-trip numbers.
+nlohmann::ordered_json Written(const JsonValue& v) {
+    switch (v.kind()) {
+        case JsonValue::Kind::Null: return nullptr;
+        case JsonValue::Kind::Bool: return v.boolean();
+        case JsonValue::Kind::Int: return v.integer();
+        case JsonValue::Kind::Unsigned: return v.unsignedInteger();
+        case JsonValue::Kind::Float: return std::isfinite(v.number()) ? nlohmann::ordered_json(v.number()) : nullptr;
+        case JsonValue::Kind::String: return v.string();
+        case JsonValue::Kind::Array: {
+            nlohmann::ordered_json array = nlohmann::ordered_json::array();
+            for (const JsonValue& item : v.items()) array.push_back(Written(item));
+            return array;
+        }
+        case JsonValue::Kind::Object: {
+            // Appended as they stand: the library's own insert looks for the key first, which
+            // costs a pass over the members for each member.
+            nlohmann::ordered_json object = nlohmann::ordered_json::object();
+            auto& members = object.get_ref<nlohmann::ordered_json::object_t&>();
+            for (const JsonValue::Member& m : v.members()) members.emplace_back(m.key, Written(m.value));
+            return object;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::string JsonValue::Dump(int indent) const {
+    return Written(*this).dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 const JsonValue* JsonValue::Find(std::string_view key) const {
     for (const Member& m : members_)
         if (m.key == key) return &m.value;
     return nullptr;
 }
+
+JsonValue* JsonValue::Find(std::string_view key) { return const_cast<JsonValue*>(std::as_const(*this).Find(key)); }
 
 std::string JsonValue::Describe() const {
     switch (kind_) {

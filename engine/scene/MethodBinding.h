@@ -1,3 +1,4 @@
+// A call that scene data ties to an event: a component, a reflected method and its argument.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Turns a scene document into a scene tree, expanding every prefab instance in place.
 #include "engine/scene/PrefabExpander.h"
 
 #include <algorithm>

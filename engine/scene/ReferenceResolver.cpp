@@ -1,3 +1,4 @@
+// Turns scene data's reference strings into checked references against the expanded scene.
 #include "engine/scene/ReferenceResolver.h"
 
 #include "engine/object/GameObject.h"

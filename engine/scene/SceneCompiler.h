@@ -1,3 +1,4 @@
+// The last step of reading a scene: objects in scene order, fields read by reflection.
 #pragma once
 
 #include <memory>

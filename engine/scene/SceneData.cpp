@@ -1,3 +1,4 @@
+// A scene read from its JSON file, prefabs expanded and every value checked, ready to build.
 #include "engine/scene/SceneData.h"
 
 #include "engine/object/GameObject.h"

@@ -1,3 +1,4 @@
+// Reads a scene and its prefabs, checks everything, and builds it into a world.
 #include "engine/scene/SceneLoader.h"
 
 #include <algorithm>

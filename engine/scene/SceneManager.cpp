@@ -1,3 +1,4 @@
+// The active scene, the build list and scene loads, at once or in the background.
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The problems found while reading one scene, put into words once every name is final.
 #pragma once
 
 #include <string>

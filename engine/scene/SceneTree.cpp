@@ -1,3 +1,4 @@
+// A scene's objects as expanded from its text, each value with the context it resolves in.
 #include "engine/scene/SceneTree.h"
 
 #include <algorithm>

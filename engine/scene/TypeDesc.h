@@ -1,3 +1,4 @@
+// Reflection of field types and plain record types: how values are read, written and copied.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The plain values of scene data read from JSON, with a reason when a value does not fit.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reads one JSON value as a reflected value of a given type, reporting each mismatch.
 #include "engine/scene/ValueReader.h"
 
 #include "engine/scene/AssetLibrary.h"

@@ -1,3 +1,4 @@
+// Reads one JSON value as a reflected value of a given type, reporting each mismatch.
 #pragma once
 
 #include <vector>

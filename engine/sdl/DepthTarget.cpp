@@ -1,3 +1,4 @@
+// A depth-only framebuffer the shaders read back: the sun's shadow map and the sea's depth picture.
 #include "engine/sdl/DepthTarget.h"
 
 namespace engine::sdl {

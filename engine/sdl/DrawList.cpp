@@ -1,3 +1,4 @@
+// Textured, tinted triangles gathered as items and drawn in layer order, one range per texture.
 #include "engine/sdl/DrawList.h"
 
 #include <algorithm>

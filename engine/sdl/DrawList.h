@@ -1,3 +1,4 @@
+// Textured, tinted triangles gathered as items and drawn in layer order, one range per texture.
 #pragma once
 
 #include <cstdint>

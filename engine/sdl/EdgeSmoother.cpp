@@ -1,3 +1,4 @@
+// Smooth edges for the world by a post filter that blends the stair-steps of high-contrast edges.
 #include "engine/sdl/EdgeSmoother.h"
 
 #include <stdexcept>

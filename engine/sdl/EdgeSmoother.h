@@ -1,3 +1,4 @@
+// Smooth edges for the world by a post filter that blends the stair-steps of high-contrast edges.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Text laid out in one font and size as glyphs from an atlas, with wrapped lines, cached.
 #pragma once
 
 #include <cstdint>

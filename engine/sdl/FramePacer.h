@@ -1,3 +1,4 @@
+// Paces the window's frame loop to the game's frame rate and measures the time between frames.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// What the renderer asked of the GPU for one frame, and its own CPU time for it.
 #pragma once
 
 namespace engine::sdl {

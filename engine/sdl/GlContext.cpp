@@ -1,3 +1,4 @@
+// An OpenGL ES 3.0 context made through SDL, on the game's window or offscreen.
 #include "engine/sdl/GlContext.h"
 
 #include <cstring>

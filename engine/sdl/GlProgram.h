@@ -1,3 +1,4 @@
+// A linked GLSL ES 3.00 program of one vertex and one fragment shader.
 #pragma once
 
 #include <string>

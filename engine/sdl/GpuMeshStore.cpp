@@ -1,3 +1,4 @@
+// The GPU's vertex and index buffers of the unit shapes and the models' meshes.
 #include "engine/sdl/GpuMeshStore.h"
 
 #include <cstddef>

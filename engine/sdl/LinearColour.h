@@ -1,3 +1,4 @@
+// Scene data's colours, picked by eye, turned into the linear colour the lit passes add up.
 #pragma once
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// A frame drawn offscreen and read back as pixels, for captures, recordings, tests and benchmarks.
 #include "engine/sdl/OffscreenTarget.h"
 
 #include <algorithm>

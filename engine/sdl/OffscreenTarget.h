@@ -1,3 +1,4 @@
+// A frame drawn offscreen and read back as pixels, for captures, recordings, tests and benchmarks.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Where the renderer draws a frame: a framebuffer with colour and depth in one GL context.
 #pragma once
 
 #include <glm/vec2.hpp>

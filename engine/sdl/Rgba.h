@@ -1,3 +1,4 @@
+// One pixel or vertex colour in 8-bit channels, shaded and faded.
 #pragma once
 
 #include <cmath>

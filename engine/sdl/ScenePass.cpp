@@ -1,3 +1,4 @@
+// The 3D scene through the main camera: shapes and models lit by sun and sky, with shadows.
 #include "engine/sdl/ScenePass.h"
 
 #include <algorithm>

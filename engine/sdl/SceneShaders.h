@@ -1,3 +1,4 @@
+// The GLSL sources of the 3D scene: the lit pass, the depth-only pass and the sea.
 #pragma once
 
 #include <string>

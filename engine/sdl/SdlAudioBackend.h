@@ -1,3 +1,4 @@
+// The mixer that makes the game's sound through SDL_mixer, one channel per voice.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Vibrations as a gamepad rumble on the first connected pad that can rumble.
 #include "engine/sdl/SdlHapticsBackend.h"
 
 #include <algorithm>

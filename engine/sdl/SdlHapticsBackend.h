@@ -1,3 +1,4 @@
+// Vibrations as a gamepad rumble on the first connected pad that can rumble.
 #pragma once
 
 #include "engine/haptics/HapticsBackend.h"

@@ -1,3 +1,4 @@
+// The window's mouse, touch and keys as the game's primary pointer and key presses.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SDL started for a windowed run: video, events, game controllers and, when possible, audio.
 #include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>

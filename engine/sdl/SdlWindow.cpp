@@ -1,3 +1,4 @@
+// The game's one resizable window and the OpenGL ES context that draws into it.
 #include "engine/sdl/SdlWindow.h"
 
 #include <GLES3/gl3.h>

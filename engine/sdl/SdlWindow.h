@@ -1,3 +1,4 @@
+// The game's one resizable window and the OpenGL ES context that draws into it.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The sun's depth picture of the ground the camera sees, framed each frame for shadows.
 #include "engine/sdl/ShadowMap.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The sun's depth picture of the ground the camera sees, framed each frame for shadows.
 #pragma once
 
 #include <GLES3/gl3.h>

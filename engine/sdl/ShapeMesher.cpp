@@ -1,3 +1,4 @@
+// The unit meshes of the shape kinds, with flat or smooth normals.
 #include "engine/sdl/ShapeMesher.h"
 
 #include <array>

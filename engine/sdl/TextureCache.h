@@ -1,3 +1,4 @@
+// PNG pictures as GL textures, loaded on first use with their colour premultiplied by alpha.
 #pragma once
 
 #include <filesystem>

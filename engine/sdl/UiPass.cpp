@@ -1,3 +1,4 @@
+// The screen-space UI as draw items: canvases by sort order, images and text in hierarchy order.
 #include "engine/sdl/UiPass.h"
 
 #include <algorithm>

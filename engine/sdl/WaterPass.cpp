@@ -1,3 +1,4 @@
+// The sea drawn over the opaque scene, its colour from the depth of water at each point.
 #include "engine/sdl/WaterPass.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The see-through things of the world as draw items ordered far to near: sprites, text, particles.
 #pragma once
 
 #include <glm/mat4x4.hpp>

@@ -1,3 +1,4 @@
+// Draws whole frames of a world with OpenGL ES: background, 3D scene, see-through things, UI.
 #pragma once
 
 #include <filesystem>

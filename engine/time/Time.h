@@ -1,3 +1,4 @@
+// The world's clocks: real and scaled frame time, the time scale and the fixed physics step.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The root of a screen-space UI, scaling its reference resolution to the screen.
 #pragma once
 
 #include <cstdint>

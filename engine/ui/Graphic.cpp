@@ -1,3 +1,4 @@
+// Base of the drawn UI elements: a colour and whether the element takes pointer hits.
 #include "engine/ui/Graphic.h"
 
 #include "engine/object/GameObject.h"

@@ -1,3 +1,4 @@
+// A UI image: a sprite, sliced or filled across, up or round, tinted.
 #include "engine/ui/Image.h"
 
 #include <algorithm>

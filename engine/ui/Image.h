@@ -1,3 +1,4 @@
+// A UI image: a sprite, sliced or filled across, up or round, tinted.
 #pragma once
 
 #include <string>

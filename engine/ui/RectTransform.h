@@ -1,3 +1,4 @@
+// The layout of one UI element: anchors, pivot, anchored position and size in canvas units.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A UI text label drawn in its element's rectangle, in a font, size and alignment.
 #include "engine/ui/Text.h"
 
 #include <algorithm>

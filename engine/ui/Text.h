@@ -1,3 +1,4 @@
+// A UI text label drawn in its element's rectangle, in a font, size and alignment.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The UI's pointer: hit tests and pointer events for the primary pointer.
 #include "engine/ui/UiEventSystem.h"
 
 #include <algorithm>

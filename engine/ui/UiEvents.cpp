@@ -1,3 +1,4 @@
+// Pointer events of a UI element bound to behaviour methods in scene data.
 #include "engine/ui/UiEvents.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// Pointer events of a UI element bound to behaviour methods in scene data.
 #pragma once
 
 #include <vector>

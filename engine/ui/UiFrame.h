@@ -1,3 +1,4 @@
+// Where one UI element lies on screen, as the layout computes it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What a game class implements to handle pointer events on its own UI element.
 #pragma once
 
 #include <glm/vec2.hpp>

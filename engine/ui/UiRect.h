@@ -1,3 +1,4 @@
+// An axis-aligned rectangle of the UI, in screen pixels or an element's local units.
 #pragma once
 
 #include <glm/common.hpp>

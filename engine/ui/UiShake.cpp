@@ -1,3 +1,4 @@
+// Shakes a UI element about where it rests, dying away over the shake.
 #include "engine/ui/UiShake.h"
 
 #include <cmath>

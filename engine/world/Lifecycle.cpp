@@ -1,3 +1,4 @@
+// Calls the lifecycle hooks of a world's behaviours in order, batched for loads and clones.
 #include "engine/world/Lifecycle.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The running game: every scene object, the engine services and the frame loop.
 #include "engine/world/World.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An engine module that takes part in the frame at the steps it overrides.
 #pragma once
 
 #include <cstdint>

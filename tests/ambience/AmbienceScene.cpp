@@ -1,3 +1,4 @@
+// A world for the ambience tests: saved state, a wallet, a camera looking down and a UI panel.
 #include "tests/ambience/AmbienceScene.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of the message bottle: the opening tap, typing by delay, closing presses and UTF-16.
 #include <gtest/gtest.h>
 
 #include <string>

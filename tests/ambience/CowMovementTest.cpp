@@ -1,3 +1,4 @@
+// Tests of the grazing animal: targets in the square round home, one state shown at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of the decorations: random placing, spinning through a pause, and buoyancy.
 #include <gtest/gtest.h>
 
 #include <cmath>

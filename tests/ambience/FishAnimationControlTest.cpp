@@ -1,3 +1,4 @@
+// Tests of the swimming fish: the clip numbers drawn, switching off and on.
 #include <gtest/gtest.h>
 
 #include <set>

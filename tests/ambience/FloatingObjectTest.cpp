@@ -1,3 +1,4 @@
+// Tests of the floating reward: paying once per tap, UI in front, and how a crossing ends.
 #include <gtest/gtest.h>
 
 #include "ambience/FloatingObject.h"

@@ -1,8 +1,6 @@
 // `island play --capture`: frames of a level rendered offscreen and written as numbered PNGs.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include "app/CaptureRun.h"
 #include "app/Launch.h"
 #include "engine/camera/Screen.h"
+#include "engine/sdl/PngImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 
@@ -32,21 +31,15 @@ struct Rgb {
 };
 
 struct Png {
-    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{nullptr, SDL_FreeSurface};
+    engine::sdl::PngImage image;
 
-    explicit Png(const fs::path& file) {
-        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
-            surface.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-            SDL_FreeSurface(loaded);
-        }
-    }
-    int width() const { return surface ? surface->w : 0; }
-    int height() const { return surface ? surface->h : 0; }
+    explicit Png(const fs::path& file) : image(engine::sdl::ReadPng(file).value_or(engine::sdl::PngImage{})) {}
+    int width() const { return image.width; }
+    int height() const { return image.height; }
     // Red, green, blue at a screen point (pixels from the bottom-left).
     Rgb At(glm::vec2 screen) const {
-        const int x = static_cast<int>(screen.x), y = height() - 1 - static_cast<int>(screen.y);
-        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2]};
+        const engine::sdl::Rgba p = image.PixelAt(static_cast<int>(screen.x), height() - 1 - static_cast<int>(screen.y));
+        return {p.r, p.g, p.b};
     }
 };
 

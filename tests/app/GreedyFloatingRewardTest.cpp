@@ -1,3 +1,4 @@
+// Tests of the greedy bot tapping a drifting reward, and the timeline showing its coins.
 #include <gtest/gtest.h>
 
 #include <algorithm>

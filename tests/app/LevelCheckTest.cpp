@@ -1,3 +1,4 @@
+// Tests of `island check`: a clean folder, each authoring fault in one line, keys across levels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,9 @@ TEST(LevelCheckTest, EachAuthoringFaultIsOneLineNamingFileObjectAndFault) {
          "/Shop: CustomerManager.customerPoints has no point authored unlocked"},
         {"small ground", "\"size\": [40, 28]", "\"size\": [40, 4]", "/CoconutStation/Slot1/Wait: wait point at"},
         {"game key", "\"LoopIsland_Worker2\"", "\"currentCoin\"", "UnlockWorkerBox.keystring \"currentCoin\" is one of the game's own"},
+        {"level-numbered game key", "\"LoopIsland_Fish_Slot1\"", "\"passedlevel2\"",
+         "GetProductPoint.keystring \"passedlevel2\" is one of the game's own saved keys "
+         "(written by DataManager.SetLevelPassed)"},
         {"unresolved reference", "\"Worker\": \"/Worker2\"", "\"Worker\": \"/NoSuchWorker\"", "NoSuchWorker"},
         {"negative cost", "\"unlockCost\": 20", "\"unlockCost\": -20",
          "/CoconutStation/UnlockMenu: ProductionUpgrade.unlockCost is -20; a cost must be above 0"},

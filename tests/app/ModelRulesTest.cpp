@@ -1,3 +1,4 @@
+// Tests of the model rules: models resolved to files, missing files, nodes and clips reported.
 #include <gtest/gtest.h>
 
 #include <fstream>

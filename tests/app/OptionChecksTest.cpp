@@ -1,3 +1,4 @@
+// Tests of option checks: bad values refused naming the option and range, good ones converted.
 #include <gtest/gtest.h>
 
 #include <cstdint>

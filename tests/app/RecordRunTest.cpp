@@ -1,3 +1,4 @@
+// Tests of `island record`: video with sound in sync, PNG folders, failing ffmpeg, bad output.
 #include "app/RecordRun.h"
 
 #include <gtest/gtest.h>

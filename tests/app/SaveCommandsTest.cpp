@@ -1,3 +1,4 @@
+// Tests of `island save`: export, reset and import, bad files and corrupt stores left untouched.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +78,7 @@ protected:
 
     fs::path root_;
     std::ostringstream out_, err_;
-    const Values sample_{{"Coins", std::int32_t{120}}, {"music", 0.25f}, {"Name", std::string("Ana \"A\" \\o/")}};
+    const Values sample_{{"Coins", std::int32_t{120}}, {"volume", 0.25f}, {"Name", std::string("Ana \"A\" \\o/")}};
 };
 
 TEST(SaveExportTest, FormattedValuesParseBackExactly) {
@@ -144,7 +145,7 @@ TEST(SaveExportTest, ABadFileYieldsErrorsAndNoEntries) {
 TEST_F(SaveCommandsTest, ExportResetImportRestoresEveryKey) {
     Store(sample_);
     ASSERT_EQ(Run("show", saveDir()), 0);
-    EXPECT_EQ(out_.str(), "Coins int 120\nName string \"Ana \\\"A\\\" \\\\o/\"\nmusic float 0.25\n");
+    EXPECT_EQ(out_.str(), "Coins int 120\nName string \"Ana \\\"A\\\" \\\\o/\"\nvolume float 0.25\n");
     ASSERT_EQ(Run("export", saveDir()), 0);
     ASSERT_EQ(Run("reset --yes", saveDir()), 0);
     EXPECT_TRUE(Stored().empty());

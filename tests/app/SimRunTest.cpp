@@ -1,8 +1,11 @@
+// Tests of the simulator: the same report for the same run, the bot buying, unknown scenes.
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "app/SimRun.h"
+#include "engine/scene/JsonValue.h"
+#include "tests/support/JsonDifferences.h"
 
 namespace {
 
@@ -16,17 +19,25 @@ SimOptions LoopIsland(double minutes, std::uint64_t seed) {
     return options;
 }
 
-// Everything but what the machine measured: wall-clock times and memory.
-std::string WithoutMeasures(const std::string& report) {
-    return std::regex_replace(report, std::regex(R"re(\n\s*"[a-z_0-9]*(wall_seconds|_mib)": [^\n]*)re"), "");
+engine::JsonValue Parsed(const std::string& report) {
+    std::vector<std::string> problems;
+    std::optional<engine::JsonValue> value = engine::JsonValue::Parse(report, problems);
+    EXPECT_TRUE(value) << report;
+    return value ? *value : engine::JsonValue();
 }
 
+// Everything but what the machine measured (wall-clock times and memory) is the same.
 TEST(SimRunTest, TheSameSceneSeedAndMinutesGiveTheSameReport) {
     std::optional<std::string> first = Simulate(LoopIsland(2, 7));
     std::optional<std::string> second = Simulate(LoopIsland(2, 7));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(WithoutMeasures(*first), WithoutMeasures(*second));
-    EXPECT_NE(first->find("\"wall_seconds\""), std::string::npos);
+    const engine::JsonValue a = Parsed(*first), b = Parsed(*second);
+    const testing_support::JsonDifferences differences = testing_support::CompareJson(a, b, {"machine"});
+    EXPECT_TRUE(differences.none()) << differences.Text();
+    ASSERT_TRUE(a.Find("machine"));
+    EXPECT_TRUE(a.Find("machine")->Find("wall_seconds"));
+    EXPECT_FALSE(a.Find("wall_seconds"));
+    EXPECT_EQ(a.Find("coins_earned_by_minute")->items().size(), 2u) << "one entry for each whole minute played";
 }
 
 std::int64_t Count(const std::string& report, const std::string& key) {
@@ -66,6 +77,23 @@ TEST(SimRunTest, AnUnknownSceneGivesNoReport) {
     SimOptions options = LoopIsland(1, 1);
     options.scene = "NoSuchIsland";
     EXPECT_FALSE(Simulate(options));
+}
+
+// A script plays the input, so it cannot share it with the bot; a script that cannot be read
+// stops the run before it starts.
+TEST(SimRunTest, AScriptThatCannotPlayGivesNoReportAndSaysWhy) {
+    SimOptions withBot = LoopIsland(1, 1);
+    withBot.policy = "greedy";
+    withBot.script = std::filesystem::path(ISLAND_ASSET_DIR) / "demo-scripts" / "DemoUnlock.txt";
+    SimOptions missing = LoopIsland(1, 1);
+    missing.script = std::filesystem::path(ISLAND_ASSET_DIR) / "demo-scripts" / "NoSuchScript.txt";
+    for (const auto& [options, said] : {std::pair{withBot, "the policy must be idle, not greedy"},
+                                        std::pair{missing, "cannot read the input script"}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Simulate(options));
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_NE(stderrText.find(said), std::string::npos) << stderrText;
+    }
 }
 
 }  // namespace

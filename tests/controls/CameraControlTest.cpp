@@ -1,3 +1,4 @@
+// Tests of the camera drag: following the finger within limits, settling, presses over UI.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of the debug panel: level buttons, speed limits, resets and the next island.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of the saved vibration setting applied to haptics when a level starts.
 #include <gtest/gtest.h>
 
 #include "controls/SoundManager.h"

@@ -1,3 +1,4 @@
+// The bootstrap objects and a settings panel as scene data authors them, for the settings tests.
 #include "tests/controls/SettingsScene.h"
 
 #include <fstream>

@@ -1,3 +1,4 @@
+// Tests of the sound manager: effects at random volumes, switched-off sound, music and pauses.
 #include <gtest/gtest.h>
 
 #include "controls/SoundManager.h"

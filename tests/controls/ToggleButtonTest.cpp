@@ -1,3 +1,4 @@
+// Tests of the settings switches: saved at once, the knob's slide, click sounds, music, vibration.
 #include <gtest/gtest.h>
 
 #include "controls/SoundManager.h"

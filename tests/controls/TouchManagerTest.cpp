@@ -1,3 +1,4 @@
+// Tests of the touch manager: one station menu open at a time, destroyed stations skipped.
 #include <gtest/gtest.h>
 
 #include <string>

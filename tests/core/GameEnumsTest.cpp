@@ -1,3 +1,4 @@
+// Tests of the shared enums: values are their positions and names match what saves hold.
 #include "core/GameEnums.h"
 
 #include <gtest/gtest.h>

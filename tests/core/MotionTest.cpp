@@ -1,3 +1,4 @@
+// Tests of the motion maths: easing ends, progress, lerp, the carry curve and slerp.
 #include "core/Motion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the customer-queue demo: the crowd's rows, the big order, the price menu and the walk.
 #include "demo/CreativeControl_V1_1.h"
 
 #include <gtest/gtest.h>

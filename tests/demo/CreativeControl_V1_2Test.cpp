@@ -1,3 +1,4 @@
+// Tests of the unlock-sequence demo: keys 1 to 9 bring an empty island to life in order.
 #include "demo/CreativeControl_V1_2.h"
 
 #include <gtest/gtest.h>

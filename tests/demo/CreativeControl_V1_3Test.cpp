@@ -1,3 +1,4 @@
+// Tests of the upgrade demo: affordable buttons, stopping workers and the blown-up order.
 #include "demo/CreativeControl_V1_3.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the coin demo: coins through the debug panel and the hand following the pointer.
 #include "demo/CreativeControl_V1_4.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the expansion demo: the ring of customers, camera pans, the new worker and piers.
 #include "demo/CreativeControl_V1_5.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// One advert demo scene started as the player starts it, with keys pressed from the test.
 #pragma once
 
 #include <gtest/gtest.h>

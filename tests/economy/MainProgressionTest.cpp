@@ -1,3 +1,4 @@
+// Tests of the island's progress bar: saved levels at once, purchases easing in, nothing to buy.
 #include <gtest/gtest.h>
 
 #include "economy/MainProgression.h"

@@ -1,3 +1,4 @@
+// Tests of the island upgrade menu: the arrow, effects replayed at start and its tutorial.
 #include <gtest/gtest.h>
 
 #include <string>

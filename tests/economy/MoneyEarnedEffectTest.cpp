@@ -1,3 +1,4 @@
+// Tests of the floating amount label: the coin format, where it shows and when it goes.
 #include <gtest/gtest.h>
 
 #include "economy/MoneyEarnedEffect.h"

@@ -1,3 +1,4 @@
+// Tests of the wallet: saved balance and gems, each coin change saved, reward flights, shakes.
 #include <gtest/gtest.h>
 
 #include <cstdint>

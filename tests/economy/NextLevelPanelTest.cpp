@@ -1,3 +1,4 @@
+// Tests of the next-island purchase: when it opens, what buying pays and loads, the last island.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of a station's menu: the first station's price, unlock arrows, level costs, held buys.
 #include <gtest/gtest.h>
 
 #include <cmath>

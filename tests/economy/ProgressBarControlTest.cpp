@@ -1,3 +1,4 @@
+// Tests of a station menu's bar: both layers set up, progress eased, snapped when disabled.
 #include <gtest/gtest.h>
 
 #include "economy/ProgressBarControl.h"

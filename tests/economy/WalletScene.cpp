@@ -1,3 +1,4 @@
+// A level as the wallet sees it, built as a scene load builds it, over a given save.
 #include "tests/economy/WalletScene.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A level as the wallet sees it, built as a scene load builds it, over a given save.
 #pragma once
 
 #include "economy/MoneyManager.h"

@@ -1,3 +1,4 @@
+// Tests of the appearance effect: phases chained, settling on the created scale, disabling.
 #include "effects/AppearScript.h"
 #include "tests/effects/EffectTest.h"
 

@@ -1,3 +1,4 @@
+// Tests of the effects as the islands author them: tables, menus, close buttons and arrows.
 #include <fstream>
 #include <sstream>
 

@@ -1,3 +1,4 @@
+// Tests of the scale pulse: a linear swing between its ends, each half one phase long.
 #include <algorithm>
 
 #include "effects/BiggerAndSmaller.h"

@@ -1,3 +1,4 @@
+// Tests of the button squash: from the current scale to unit size, restarts and disabling.
 #include "effects/ButtonPressEffect.h"
 #include "tests/effects/EffectTest.h"
 

@@ -1,3 +1,4 @@
+// Tests of which effects go on through a pause and which freeze with the game.
 #include <functional>
 
 #include <glm/vec4.hpp>

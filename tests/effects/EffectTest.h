@@ -1,3 +1,4 @@
+// A world for the effect tests, whose frames land phase boundaries on known frames.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the fade-in: from zero to its amount keeping the colour, and a missing image.
 #include "effects/FadeInControl.h"
 #include "engine/ui/Image.h"
 #include "tests/effects/EffectTest.h"

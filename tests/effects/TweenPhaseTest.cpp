@@ -1,3 +1,4 @@
+// Tests of the tween phase: its last step lands on the target, linear blends, durations.
 #include <gtest/gtest.h>
 
 #include <cmath>

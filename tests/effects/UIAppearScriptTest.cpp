@@ -1,3 +1,4 @@
+// Tests of the UI appearance: every showing grows from nothing to unit size.
 #include "effects/UIAppearScript.h"
 #include "tests/effects/EffectTest.h"
 

@@ -1,3 +1,4 @@
+// Tests of the UI bounce: its mode picked by flags, intervals, authored scales and stopping.
 #include <algorithm>
 
 #include "effects/UIBoune.h"

@@ -1,3 +1,4 @@
+// Tests of the pop-up effect: its real delay, the pop round the base, and disabling mid-pop.
 #include "effects/UIPopUpEffect.h"
 #include "tests/effects/EffectTest.h"
 

@@ -1,3 +1,4 @@
+// Tests of the upgrade arrow: popping in, idling, and stopping when hidden.
 #include "effects/UpgradeAvailableArrowControl.h"
 #include "tests/effects/EffectTest.h"
 

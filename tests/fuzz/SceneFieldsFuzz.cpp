@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/scene/JsonValue.h"
 #include "tests/fuzz/support/FuzzAssets.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/SceneCheck.h"
@@ -19,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using Json = engine::JsonValue;
 using fuzz_support::ByteReader;
 
 struct BaseFile {
@@ -32,8 +31,13 @@ struct BaseFile {
     std::vector<fs::path> scenesUsingIt;
 };
 
-const Json& AwkwardValues() {
-    static const Json values = Json::parse(R"([
+Json Parsed(const std::string& text) {
+    std::vector<std::string> problems;
+    return Json::Parse(text, problems).value_or(Json());
+}
+
+const std::vector<Json>& AwkwardValues() {
+    static const std::vector<Json> values = Parsed(R"([
         null, true, false, 0, -1, 1, 2, 7, 255, 2147483647, 2147483648, -2147483649, 9223372036854775807,
         18446744073709551615, -9223372036854775808, 1e39, -1e39, 1e308, 5e-324, -0.0, 0.5, -0.5, 1.5,
         "", "x", "/", ".", "..", "#", "#Transform", "#Nope", "/No/Such", "./", "//", "a//b", "../x",
@@ -41,7 +45,7 @@ const Json& AwkwardValues() {
         [], [0], [0, 0], [0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0, 0], [1e39, 0, 0], ["0", 0, 0], [[[[]]]],
         {}, {"x": 0, "y": 0, "z": 0, "w": 0}, {"x": 0, "y": 0, "z": 0, "w": 1}, {"target": ".", "method": "Nope"},
         {"target": null, "method": "", "arg": []}, {"prefab": "Station"}, {"name": "n", "children": [{"name": "n"}]}
-    ])");
+    ])").items();
     return values;
 }
 
@@ -58,9 +62,11 @@ std::vector<BaseFile> LoadBaseFiles() {
         BaseFile file;
         file.relative = relative;
         file.text = fuzz_support::ReadFile(root / relative);
-        file.document = Json::parse(file.text, nullptr, false);
-        if (file.document.is_discarded()) continue;  // a broken game file is the loader tests' to report
-        file.textSize = file.document.dump().size();
+        std::vector<std::string> problems;
+        std::optional<Json> document = Json::Parse(file.text, problems);
+        if (!document) continue;  // a broken game file is the loader tests' to report
+        file.document = std::move(*document);
+        file.textSize = file.document.Dump().size();
         file.prefab = *relative.begin() == "prefabs";
         file.prefabName = relative.stem().string();
         files.push_back(std::move(file));
@@ -68,7 +74,7 @@ std::vector<BaseFile> LoadBaseFiles() {
     for (BaseFile& prefab : files) {
         if (!prefab.prefab) continue;
         for (const BaseFile& scene : files)
-            if (!scene.prefab && scene.document.dump().find("\"" + prefab.prefabName + "\"") != std::string::npos)
+            if (!scene.prefab && scene.text.find("\"" + prefab.prefabName + "\"") != std::string::npos)
                 prefab.scenesUsingIt.push_back(scene.relative);
     }
     return files;
@@ -76,28 +82,30 @@ std::vector<BaseFile> LoadBaseFiles() {
 
 void Flatten(Json& node, std::vector<Json*>& nodes, std::vector<std::string>& strings) {
     nodes.push_back(&node);
-    if (node.is_string()) strings.push_back(node.get<std::string>());
-    if (node.is_object())
-        for (auto& [key, child] : node.items()) {
-            strings.push_back(key);
-            Flatten(child, nodes, strings);
-        }
-    if (node.is_array())
-        for (Json& child : node) Flatten(child, nodes, strings);
+    if (node.isString()) strings.push_back(node.string());
+    for (Json::Member& member : node.members()) {
+        strings.push_back(member.key);
+        Flatten(member.value, nodes, strings);
+    }
+    for (Json& child : node.items()) Flatten(child, nodes, strings);
 }
 
-// Renames one key of an object, keeping its place among the others.
-void RenameKey(Json& object, std::size_t which, const std::string& name) {
-    Json renamed = Json::object();
-    std::size_t index = 0;
-    for (auto& [key, child] : object.items()) renamed[index++ == which ? name : key] = child;
-    object = std::move(renamed);
+// Renames one key of an object, keeping its place among the others (onto a name the object already
+// has, the key is written twice).
+void RenameKey(Json& object, std::size_t which, const std::string& name) { object.members()[which].key = name; }
+
+template <class T>
+void EraseOne(std::vector<T>& list, std::size_t which) {
+    if (!list.empty()) list.erase(list.begin() + static_cast<long>(which % list.size()));
 }
 
 void EraseChild(Json& node, std::size_t which) {
-    if (node.is_array() && !node.empty()) node.erase(which % node.size());
-    if (node.is_object() && !node.empty()) node.erase(std::next(node.begin(), static_cast<long>(which % node.size())));
+    EraseOne(node.items(), which);
+    EraseOne(node.members(), which);
 }
+
+// How many members or items it holds.
+std::size_t Size(const Json& node) { return node.isObject() ? node.members().size() : node.items().size(); }
 
 void Edit(Json& document, ByteReader& input) {
     std::vector<Json*> nodes;
@@ -111,18 +119,18 @@ void Edit(Json& document, ByteReader& input) {
     case 1: EraseChild(node, choice); break;
     case 2: node = Json(*nodes[(choice * 7919u) % nodes.size()]); break;
     case 3:
-        if (node.is_object() && !node.empty() && !strings.empty())
-            RenameKey(node, choice % node.size(), strings[(choice * 31u) % strings.size()]);
+        if (node.isObject() && Size(node) > 0 && !strings.empty())
+            RenameKey(node, choice % Size(node), strings[(choice * 31u) % strings.size()]);
         break;
     case 4:
         if (!strings.empty()) node = strings[(choice * 131u) % strings.size()];
         break;
     case 5:
-        if (node.is_number()) node = node.get<double>() * (choice % 2 ? -1.0 : 1e6) + (choice >> 1);
-        else if (node.is_string()) node = node.get<std::string>().substr(0, choice % 8);
+        if (node.isNumber()) node = node.number() * (choice % 2 ? -1.0 : 1e6) + (choice >> 1);
+        else if (node.isString()) node = node.string().substr(0, choice % 8);
         break;
     case 6:
-        if (node.is_array() && !node.empty()) node.push_back(node[choice % node.size()]);
+        if (node.isArray() && Size(node) > 0) node.Push(Json(node.items()[choice % Size(node)]));
         break;
     }
 }
@@ -137,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t sceneChoice = input.Byte();
     Json document = base.document;
     for (int edits = 0; edits < 8 && !input.empty(); ++edits) Edit(document, input);
-    const std::string text = document.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string text = document.Dump();
     // Copying a part into itself doubles the file; past a few times that is a test of size, not of the loader.
     if (text.size() > 2 * base.textSize + 4096) return 0;
 

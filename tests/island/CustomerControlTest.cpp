@@ -1,3 +1,4 @@
+// Tests of a customer: walking in, parking, its sides, leaving and stacking the units it gets.
 #include <gtest/gtest.h>
 
 #include <algorithm>

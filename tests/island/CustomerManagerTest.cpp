@@ -1,3 +1,4 @@
+// Tests of the shop hub: order sizes, ready lists, spawning, missing parts and new points.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of a customer's mood icons: chances, intervals, the icon after the order, templates.
 #include <gtest/gtest.h>
 
 #include <cmath>

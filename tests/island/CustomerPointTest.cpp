@@ -1,3 +1,4 @@
+// Tests of a customer point: each unit paid at its moment's price, late units, rings, piers.
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleEffect.h"

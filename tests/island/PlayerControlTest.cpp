@@ -1,3 +1,4 @@
+// Tests of the workers: serving in parallel, giving tasks back, destroyed customers.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A small shop built in code: floor, task board, customer look, points and stations.
 #include "tests/island/ShopScene.h"
 
 #include "engine/anim/Animator.h"

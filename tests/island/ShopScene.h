@@ -1,3 +1,4 @@
+// A small shop built in code: floor, task board, customer look, points and stations.
 #pragma once
 
 #include <functional>

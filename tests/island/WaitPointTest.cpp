@@ -1,3 +1,4 @@
+// Tests of wait points: facing is an absolute yaw whatever the marker's own rotation.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>

@@ -1,3 +1,4 @@
+// Tests of stations and slots: restored from their keys, buying, offering slots, speed factors.
 #include <gtest/gtest.h>
 
 #include "effects/AppearScript.h"

@@ -1,3 +1,4 @@
+// A station with its pick-up slots as a level builds it, for the production tests.
 #include "tests/production/ProductionScene.h"
 
 #include "effects/AppearScript.h"

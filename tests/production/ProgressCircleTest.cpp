@@ -1,3 +1,4 @@
+// Tests of the progress ring: popping up, running its arc, reporting, and a paused game.
 #include <gtest/gtest.h>
 
 #include <algorithm>

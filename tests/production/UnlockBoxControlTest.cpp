@@ -1,3 +1,4 @@
+// Tests of a slot's crate: a tap in the press frame opens it and readies the slot.
 #include <gtest/gtest.h>
 
 #include "tests/production/ProductionScene.h"

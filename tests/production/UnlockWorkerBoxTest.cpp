@@ -1,3 +1,4 @@
+// Tests of a worker's crate: the saved picture restored, hiring by tap, inactive crates.
 #include <gtest/gtest.h>
 
 #include <string>

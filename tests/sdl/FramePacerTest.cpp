@@ -1,3 +1,4 @@
+// Tests of the frame pacer: an even rate, late frames made up, stalls and rate changes.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Tests of GL contexts: offscreen clears read back, separate targets, and shader errors named.
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>

@@ -1,3 +1,4 @@
+// Tests of the 3D scene pass: shapes and models where projected, depth, shadows and poses.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>

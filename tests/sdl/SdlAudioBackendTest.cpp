@@ -1,3 +1,4 @@
+// Tests of the SDL mixer: overlapping one-shots, pauses, many voices and unloadable clips.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// Tests of the window's input: mouse and first finger as pointer, moves collapsed, keys by place.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,4 @@
+// Tests of starting sound: the sound library's own complaints stay off the terminal.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

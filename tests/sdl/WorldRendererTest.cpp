@@ -1,3 +1,4 @@
+// Tests of whole rendered frames: a level with its HUD, few GL calls, depth, smoothed edges.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>

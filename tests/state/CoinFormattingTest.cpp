@@ -1,3 +1,4 @@
+// Tests of the coin format: thousands with one truncated decimal, and the suffix table.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Tests of the daily reward: due once per full day at most five times, and its clock.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// A world over the state fixtures whose store starts as an existing save.
 #pragma once
 
 #include <gtest/gtest.h>

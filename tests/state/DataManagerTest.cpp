@@ -1,3 +1,4 @@
+// Tests of the saved state: a fresh install, loading and saving the values, a second copy.
 #include <gtest/gtest.h>
 
 #include <functional>

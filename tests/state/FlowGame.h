@@ -1,3 +1,4 @@
+// The scene-flow fixtures: a bootstrap scene and three level scenes with their managers.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of the level flow: settings pause, the light-dim flag, level complete and wrapping.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Tests of the loading screen: the level held back until the bar has run, each island opened.
 #include <gtest/gtest.h>
 
 #include <memory>

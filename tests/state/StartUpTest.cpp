@@ -1,3 +1,4 @@
+// Tests of starting the game: a fresh install, the saved level, launch scenes and relaunches.
 #include <gtest/gtest.h>
 
 #include <filesystem>

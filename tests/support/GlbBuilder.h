@@ -1,3 +1,4 @@
+// Writes small glTF binaries for model tests: meshes, nodes, animations and a palette.
 #pragma once
 
 #include <filesystem>

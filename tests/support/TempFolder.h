@@ -1,3 +1,4 @@
+// A fresh, empty folder for the files one test writes, removed when the test ends.
 #pragma once
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// A world for behaviour tests (fixed seed, saved values in memory, fixture assets) and its helpers.
 #include "tests/support/TestWorld.h"
 
 #include "engine/scene/SceneManager.h"

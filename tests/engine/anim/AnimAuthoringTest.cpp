@@ -1,3 +1,4 @@
+// Tests of animation as scene data writes it: controllers, clips and sources built and run.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"

@@ -1,3 +1,4 @@
+// Tests of the animation controller: triggers, bools, Any transitions, state time and warnings.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"

@@ -1,3 +1,4 @@
+// Tests of the clip player: keys, loops, alpha, cross-fades, time scale and UI positions.
 #include <gtest/gtest.h>
 
 #include "engine/anim/AlphaTarget.h"

@@ -1,3 +1,4 @@
+// Tests of models following their Animator: clips, cross-fades, frozen poses and rest poses.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Tests of the offline mix: one-shots, music started early, pauses, stops and unreadable clips.
 #include "engine/audio/AudioMixdown.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of sound sources: overlapping one-shots, clip lengths, pause, stop and missing files.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,4 @@
+// Tests of reading WAV headers: durations past odd chunks, and broken files named.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Tests of cameras: screen and world round trips, tall phones, screen rays and the main camera.
 #include "engine/camera/Camera.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the game's clock: fixed moments, the system clock shifted ahead, bad advances.
 #include "engine/clock/Clock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of dates and times: text round trips, ordering, seconds between and daylight saving.
 #include "engine/clock/DateTime.h"
 
 #include <gtest/gtest.h>

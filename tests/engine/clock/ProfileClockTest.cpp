@@ -1,3 +1,4 @@
+// Tests of the profiling clock: ticks never go back and convert to finite seconds.
 #include <gtest/gtest.h>
 
 #include <cmath>

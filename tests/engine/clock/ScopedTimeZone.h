@@ -1,3 +1,4 @@
+// Puts the process in a named time zone for one test, so local-time results are the same anywhere.
 #pragma once
 
 #include <cstdlib>

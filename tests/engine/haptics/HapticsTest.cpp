@@ -1,3 +1,4 @@
+// Tests of the haptics service: values clamped on their way to the device, and the off switch.
 #include <gtest/gtest.h>
 
 #include "engine/haptics/Haptics.h"

@@ -1,3 +1,4 @@
+// Tests of reading input scripts: every kind of step, comments, and messages with file and line.
 #include "engine/input/InputScript.h"
 
 #include <gtest/gtest.h>

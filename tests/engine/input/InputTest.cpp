@@ -1,3 +1,4 @@
+// Tests of a frame's input: pointer flags in event order, positions and keys pressed this frame.
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of key names: one distinct name per key, read back ignoring case, unknown names none.
 #include "engine/input/Key.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of scripted input: when steps fire, taps, presses in one frame and named targets.
 #include "engine/input/ScriptedInput.h"
 
 #include <gtest/gtest.h>

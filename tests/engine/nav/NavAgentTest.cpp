@@ -1,3 +1,4 @@
+// Tests of walking agents: going round obstacles, pending paths, unreachable targets, stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Tests of navigation from scene data: the mesh and its agents placed before the first frame.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>

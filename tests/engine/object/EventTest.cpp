@@ -1,3 +1,4 @@
+// Tests of game events: handlers in subscription order, joining or leaving during a raise.
 #include <gtest/gtest.h>
 
 #include <string>

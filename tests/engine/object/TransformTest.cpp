@@ -1,3 +1,4 @@
+// Tests of transforms: Euler angles read back, world values under parents and reparenting.
 #include "engine/object/Transform.h"
 
 #include <gtest/gtest.h>

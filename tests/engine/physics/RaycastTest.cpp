@@ -1,3 +1,4 @@
+// Tests of ray casts: the nearest box, disabled or destroyed colliders, rotation and scale.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>

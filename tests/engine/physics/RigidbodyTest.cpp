@@ -1,3 +1,4 @@
+// Tests of rigid bodies: gravity, forces from hooks, force modes, drag and a paused game.
 #include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the world tap: a press on a collider in its frame, and UI or colliders in front.
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"

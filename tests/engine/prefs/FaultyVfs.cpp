@@ -1,3 +1,4 @@
+// An SQLite file layer that fails on request, the way a full disk or a dying drive would.
 #include "tests/engine/prefs/FaultyVfs.h"
 
 #include <sqlite3.h>

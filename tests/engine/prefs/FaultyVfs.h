@@ -1,3 +1,4 @@
+// An SQLite file layer that fails on request, the way a full disk or a dying drive would.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Another game on a save folder: a child process that opens the store there and holds it.
 #pragma once
 
 #include <signal.h>

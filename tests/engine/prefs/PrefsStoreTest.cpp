@@ -1,3 +1,4 @@
+// Tests of the saved values store: types, deletes, flushes, failures and bad files moved aside.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// A fresh, empty folder for one test's save files, removed when the test ends.
 #pragma once
 
 #include "tests/support/TempFolder.h"

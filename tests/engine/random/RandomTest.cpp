@@ -1,3 +1,4 @@
+// Tests of the game's random numbers: pinned sequences per seed, ranges and queued values.
 #include "engine/random/Random.h"
 
 #include <gtest/gtest.h>

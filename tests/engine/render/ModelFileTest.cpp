@@ -1,3 +1,4 @@
+// Tests of reading models: nodes parents first, merged meshes, animations and broken files.
 #include <gtest/gtest.h>
 
 #include <fstream>

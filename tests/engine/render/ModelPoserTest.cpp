@@ -1,3 +1,4 @@
+// Tests of posing models: clips on nodes, blends on a change of state, and named nodes.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,3 +1,4 @@
+// Tests of particle effects: bursts, rates, gravity, loops, clones and repeatable seeds.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>

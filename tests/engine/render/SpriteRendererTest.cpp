@@ -1,3 +1,4 @@
+// Tests of sprite renderers' material values: authored, set, read and kept per renderer.
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleEffect.h"

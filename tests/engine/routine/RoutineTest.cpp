@@ -1,3 +1,4 @@
+// Tests of routines: when each wait resumes, time scale, awaiting children and stopping.
 #include <gtest/gtest.h>
 
 #include <utility>

@@ -1,3 +1,4 @@
+// Tests of the asset library: a font from the asset folder first, then the system's fonts.
 #include "engine/scene/AssetLibrary.h"
 
 #include <gtest/gtest.h>

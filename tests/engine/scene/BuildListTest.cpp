@@ -1,3 +1,4 @@
+// Tests of the build list: scenes in build order, a missing list and bad entries.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Test-only component classes with fields of every kind the scene reader handles.
 #include "tests/engine/scene/LoaderComponents.h"
 
 namespace loader_test {

@@ -1,3 +1,4 @@
+// Test-only component classes with fields of every kind the scene reader handles.
 #pragma once
 
 #include <cstdint>

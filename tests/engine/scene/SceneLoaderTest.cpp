@@ -1,3 +1,4 @@
+// Tests of scene loading: prefabs, overrides, every field kind, bindings and clones.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>

@@ -1,3 +1,4 @@
+// Tests of the scene manager: loads at the end of the frame, background loads, broken scenes.
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneManager.h"

@@ -1,3 +1,4 @@
+// Tests of scene problems: each named by file, object and field, once, and no crash on bad bytes.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Tests of sliced images: corners keep their size, edges and centre stretch, borders shrink.
 #include <gtest/gtest.h>
 
 #include <vector>

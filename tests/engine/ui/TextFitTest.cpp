@@ -1,3 +1,4 @@
+// Tests of text fitting: a label shrinks until it fits its box and no further.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"

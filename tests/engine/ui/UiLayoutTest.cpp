@@ -1,3 +1,4 @@
+// Tests of UI layout: canvas scale, safe areas on tall phones, anchors and the hit test.
 #include <gtest/gtest.h>
 
 #include "engine/camera/Screen.h"

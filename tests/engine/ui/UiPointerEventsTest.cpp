@@ -1,3 +1,4 @@
+// Tests of UI pointer events: presses, drags, the topmost element and scene-data bindings.
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneLoader.h"

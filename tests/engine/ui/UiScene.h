@@ -1,3 +1,4 @@
+// A 1080 x 1920 canvas and a pointer that UI tests drive frame by frame, logging the events.
 #pragma once
 
 #include <string>

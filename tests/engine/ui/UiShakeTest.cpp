@@ -1,3 +1,4 @@
+// Tests of UI shakes: on real or scaled time, restoring the resting position exactly.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>

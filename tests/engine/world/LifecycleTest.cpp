@@ -1,3 +1,4 @@
+// Tests of the lifecycle: hook order in scene waves, first frames, disabling, destroys, faults.
 #include <gtest/gtest.h>
 
 #include "tests/engine/world/Probe.h"

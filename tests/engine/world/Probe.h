@@ -1,3 +1,4 @@
+// Test behaviours that write every lifecycle hook they receive to one shared journal.
 #pragma once
 
 #include <string>

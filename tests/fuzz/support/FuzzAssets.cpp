@@ -1,3 +1,4 @@
+// The game's asset folder for fuzz targets, and private copies of its scenes and prefabs.
 #include "tests/fuzz/support/FuzzAssets.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// Properties a fuzz target holds for every input, and a reader of the fuzzer's bytes.
 #pragma once
 
 #include <cstdint>

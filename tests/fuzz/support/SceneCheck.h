@@ -1,3 +1,4 @@
+// Reads a scene from text as the game does and holds the loader to its contract.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,49 @@
+// A frame written as a PNG reads back pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <fstream>
+
+#include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/PngImage.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using engine::sdl::Rgba;
+
+TEST(PngImage, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
+    testing_support::TempFolder folder("png");
+    engine::sdl::OffscreenTarget target(5, 3);
+    target.BeginFrame();
+    glClearColor(0, 0.5f, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 2, 1, 1);  // GL counts rows from the bottom: this is the top-left pixel
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    target.EndFrame();
+    ASSERT_TRUE(target.SavePng(folder.path() / "frame.png"));
+
+    const std::optional<engine::sdl::PngImage> image = engine::sdl::ReadPng(folder.path() / "frame.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 5);
+    EXPECT_EQ(image->height, 3);
+    EXPECT_EQ(image->pixels, target.Pixels());
+    EXPECT_EQ(image->PixelAt(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(image->PixelAt(4, 2), (Rgba{0, 128, 255, 255}));
+    EXPECT_EQ(image->PixelAt(5, 0), Rgba{});
+}
+
+TEST(PngImage, AMissingFileOrOneThatIsNoPictureReadsAsNone) {
+    testing_support::TempFolder folder("png");
+    std::ofstream(folder.path() / "text.png") << "not a picture";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(engine::sdl::ReadPng(folder.path() / "missing.png"));
+    EXPECT_FALSE(engine::sdl::ReadPng(folder.path() / "text.png"));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("text.png"), std::string::npos);
+}
+
+}  // namespace
