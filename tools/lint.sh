@@ -49,10 +49,14 @@ EOF
 
 say "checking ${#sources[@]} sources with $tidy on $jobs jobs, log in $logs/tidy.log"
 tidy_ok=true
-# gcc's own warning flags in the compile commands mean nothing to clang.
+# gcc's own warning flags in the compile commands mean nothing to clang. Each source's report goes
+# to a file of its own, so parallel runs do not mix their lines; tidy.log joins them.
+rm -rf "$logs/tidy" && mkdir -p "$logs/tidy"
 printf '%s\n' "${sources[@]}" |
-  xargs -P "$jobs" -I{} sh -c '"$0" -p "$1" --quiet --extra-arg=-Wno-unknown-warning-option "$2" 2>&1 || echo "lint-failed: $2"' \
-    "$tidy" "$root/build/dev" {} >"$logs/tidy.log"
+  xargs -P "$jobs" -I{} sh -c \
+    '"$0" -p "$1" --quiet --extra-arg=-Wno-unknown-warning-option "$2" >"$3/$(echo "$2" | tr / _).log" 2>&1 ||
+       echo "lint-failed: $2"' "$tidy" "$root/build/dev" {} "$logs/tidy" >"$logs/tidy-failed.log"
+cat "$logs/tidy-failed.log" "$logs/tidy"/*.log >"$logs/tidy.log"
 if grep -q '^lint-failed: ' "$logs/tidy.log"; then
   tidy_ok=false
   # A header's finding shows once per source that includes it: each is printed once.
