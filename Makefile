@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ISLAND_RELEASE := build/release/app/island
 
-.PHONY: play test fuzz bench soak balance adverts sprites models screenshots deps configure-dev configure-release clean
+.PHONY: play test lint fuzz bench soak balance adverts sprites models screenshots deps configure-dev configure-release clean
 
 deps:
 	@tools/install-deps.sh
@@ -23,6 +23,12 @@ play: configure-release
 # The fuzzing runs even when a test failed; either failing fails `make test` (tools/run-tests.sh).
 test: configure-dev
 	@JOBS=$(JOBS) tools/run-tests.sh 60
+
+# The layout (clang-format) and the static checks (clang-tidy) over our own code; fails on a
+# finding, naming it file:line (tools/lint.sh). Too long for `make test` on a 2-core machine, so
+# CI runs it beside the tests.
+lint: configure-dev
+	@JOBS=$(JOBS) tools/lint.sh
 
 # Each fuzz target for ten minutes.
 fuzz: deps

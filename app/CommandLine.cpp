@@ -334,7 +334,7 @@ std::optional<std::string> NotACommand(const CLI::App& app, const CLI::ParseErro
         commands += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + all[i]->get_name();
     const std::vector<std::string> rest = at->remaining();
     const std::string what = rest.empty()                   ? "a command is missing"
-                             : rest.front().rfind("-", 0) == 0 ? rest.front() + " is not an option here"
+                             : rest.front().rfind('-', 0) == 0 ? rest.front() + " is not an option here"
                                                                : rest.front() + " is not a command";
     return where + ": " + what + "; the commands are " + commands + "\nRun with --help for more information.\n";
 }

@@ -15,8 +15,6 @@
 
 #include "engine/audio/AudioMixdown.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,6 +28,7 @@ bool Fail(const char* what, int error) {
 pid_t Spawn(std::vector<std::string> args, int input) {
     args.insert(args.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;

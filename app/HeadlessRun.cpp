@@ -1,6 +1,7 @@
 // One headless run of the game: a scene at the fixed step, input from a script if given.
 #include "app/HeadlessRun.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -79,7 +80,7 @@ int RunHeadless(const HeadlessOptions& options) {
 
     RunEnd end(*world);
     const double step = world->time().fixedStep();
-    const auto frames = static_cast<long long>(options.seconds / step + 0.5);
+    const auto frames = std::llround(options.seconds / step);
     for (long long i = 0; i < frames && !end.Due(); ++i) {
         world->Step(step);
         if (input) LogScriptErrors(*input, *world);

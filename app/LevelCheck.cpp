@@ -90,7 +90,7 @@ std::vector<std::string> LevelCheck::Run() {
     std::map<std::pair<std::string, std::string>, const KeyUse*> firstUseInFile;
     for (const KeyUse& use : keys_) {
         const KeyUse* first = firstUseInFile.emplace(std::pair(use.file, use.key), &use).first->second;
-        if (first == &use && levelFiles.count(use.file) > 0) first = firstLevelUse.emplace(use.key, &use).first->second;
+        if (first == &use && levelFiles.contains(use.file)) first = firstLevelUse.emplace(use.key, &use).first->second;
         if (first != &use)
             problems.push_back(use.file + ": " + use.path + ": " + use.field + " \"" + use.key + "\" is also used by " +
                                first->file + ": " + first->path + " (" + first->field + ")");

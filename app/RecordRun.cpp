@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -128,7 +129,7 @@ int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink, c
     if (sound) sound->KeepAll();
     const double step = 1.0 / options.fps;
     // A clip shorter than one frame still shows that one: a video with no frame is no video.
-    const int frames = std::max(1, static_cast<int>(options.seconds * options.fps + 0.5));
+    const int frames = std::max(1, static_cast<int>(std::lround(options.seconds * options.fps)));
     RunEnd end(world);
     double start = 0;
     int shown = 0;

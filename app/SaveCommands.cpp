@@ -116,7 +116,7 @@ std::string ValueText(const engine::PrefsStore::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) return "int " + std::to_string(*i);
     if (const auto* f = std::get_if<float>(&value)) {
         char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *f).ptr;
+        auto* const end = std::to_chars(buffer, buffer + sizeof buffer, *f).ptr;
         return "float " + std::string(buffer, end);
     }
     return "string \"" + EscapedText(std::get<std::string>(value)) + "\"";

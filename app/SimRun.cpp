@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -147,7 +148,7 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         world->SetInputSource(&bot);
     }
     const double step = 1.0 / options.framesPerSecond;
-    const auto frames = static_cast<long long>(options.minutes * 60.0 * options.framesPerSecond + 0.5);
+    const auto frames = std::llround(options.minutes * 60.0 * options.framesPerSecond);
     const long long hourFrames = static_cast<long long>(kHour) * options.framesPerSecond;
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t watchingTicks = 0;  // the simulator's own work, not the game's

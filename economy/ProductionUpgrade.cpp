@@ -244,7 +244,7 @@ std::string ProductionUpgrade::DurationLabel(float seconds) {
     // zero. A float times ten is exact in a double, so the rounding sees the true value.
     const double shown = whole ? seconds : std::round(static_cast<double>(seconds) * 10.0) / 10.0;
     char text[48];
-    const auto end = std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed, whole ? 0 : 1).ptr;
+    auto* const end = std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed, whole ? 0 : 1).ptr;
     std::string label(text, end);
     std::replace(label.begin(), label.end(), '.', DataManager::DecimalSeparator());
     return label + "s";

@@ -92,7 +92,7 @@ engine::Routine UIBoune::StableBiggerSmallerEffect(engine::Ref<engine::GameObjec
 
 engine::Routine UIBoune::Bounces(engine::Ref<engine::GameObject> target, std::vector<Leg> legs, float rate,
                                  bool scaledTime, double restSeconds, bool once) {
-    do {
+    do {  // NOLINT(bugprone-infinite-loop): unless `once`, bounces until the routine is stopped
         for (const Leg& leg : legs) {
             ScalePhase phase(leg.from, leg.to);
             do {

@@ -37,10 +37,10 @@ ENGINE_REFLECT(CustomerControl) {
         .Method("ShowBadEmoji", &CustomerControl::ShowBadEmoji);
 }
 
-void CustomerControl::SetData(engine::Ref<CustomerManager> _CustomerManager, float _movingSpeed,
+void CustomerControl::SetData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
                               engine::Ref<CustomerPoint> _customerPoint, ProductType _productType,
                               int _productAmount) {
-    customerManager = _CustomerManager;
+    customerManager = _customerManager;
     customerPoint = _customerPoint;
     productType = _productType;
     productAmount = _productAmount;
@@ -58,9 +58,9 @@ void CustomerControl::SetData(engine::Ref<CustomerManager> _CustomerManager, flo
     navMeshAgent->SetDestination(w);
 }
 
-void CustomerControl::SetCreativeData(engine::Ref<CustomerManager> _CustomerManager, float _movingSpeed,
+void CustomerControl::SetCreativeData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
                                       ProductType _productType, int _productAmount) {
-    customerManager = _CustomerManager;
+    customerManager = _customerManager;
     productType = _productType;
     productAmount = _productAmount;
     remainingAmount = _productAmount;

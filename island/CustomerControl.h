@@ -54,9 +54,9 @@ public:
     bool shouldShowBadEmoji = true;
     engine::Ref<engine::GameObject> currentEmoji;
 
-    void SetData(engine::Ref<CustomerManager> _CustomerManager, float _movingSpeed,
+    void SetData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
                  engine::Ref<CustomerPoint> _customerPoint, ProductType _productType, int _productAmount);
-    void SetCreativeData(engine::Ref<CustomerManager> _CustomerManager, float _movingSpeed,
+    void SetCreativeData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
                          ProductType _productType, int _productAmount);
     void Waiting();
     void OrderTaked();

@@ -13,7 +13,7 @@ packages=(
   xvfb xauth xdotool
   ffmpeg
   python3-matplotlib
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
 )
 
 missing=()

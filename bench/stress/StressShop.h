@@ -1,6 +1,7 @@
 // One stress island started from the bootstrap with everything bought, for the stress benchmarks.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -49,7 +50,7 @@ public:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world_->Step(kFrameSeconds);
     }
-    void Play(double seconds) { Step(static_cast<int>(seconds / kFrameSeconds + 0.5)); }
+    void Play(double seconds) { Step(static_cast<int>(std::lround(seconds / kFrameSeconds))); }
 
     // A customer for every ready point that has none, as the board spawns one when a point opens.
     void FillEveryPoint() {

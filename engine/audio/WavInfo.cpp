@@ -36,7 +36,7 @@ bool ReadFormat(std::istream& in, std::uint32_t size, Chunks& chunks, std::strin
         why = "its \"fmt \" chunk is too short";
         return false;
     }
-    chunks.info.format = static_cast<int>(U16(&f[0]));
+    chunks.info.format = static_cast<int>(U16(f.data()));
     chunks.info.channels = static_cast<int>(U16(&f[2]));
     chunks.info.sampleRate = static_cast<int>(U32(&f[4]));
     chunks.byteRate = U32(&f[8]);

@@ -80,7 +80,7 @@ std::string Unexpected(std::string_view word, std::string_view after) {
 
 // Reads "x y" or "@target" for a pointer step. Returns what is wrong, or an empty string.
 std::string ReadPoint(std::string_view action, const std::vector<std::string_view>& args, ScriptedEvent& event) {
-    const std::string usage = std::string(action) + " needs x y or @target";
+    std::string usage = std::string(action) + " needs x y or @target";
     if (args.empty()) return usage;
     if (args[0].front() == '@') {
         const bool quoted = args[0].size() >= 2 && args[0][1] == '"';

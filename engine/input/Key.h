@@ -11,6 +11,7 @@ namespace engine {
 // A key on the keyboard, by its place rather than by the character it types (the key left of
 // Alpha1 is BackQuote whatever the layout prints on it). Debug scenes, the advert recorder and
 // input scripts name keys by the text KeyName returns, which is the enumerator's own name.
+// clang-format off
 enum class Key : std::uint8_t {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
@@ -24,6 +25,7 @@ enum class Key : std::uint8_t {
     KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide, KeypadPeriod, KeypadEnter,
     Pause, Print,
 };
+// clang-format on
 
 inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Print) + 1;
 

@@ -37,8 +37,8 @@ glm::quat EulerToRotation(glm::vec3 degrees) {
 
 // Inverse of EulerToRotation. In M = Ry * Rx * Rz:
 //   row 1 = (cos x sin z, cos x cos z, -sin x), column 2 = (sin y cos x, -sin x, cos y cos x).
-glm::vec3 RotationToEuler(glm::quat q) {
-    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(q)));
+glm::vec3 RotationToEuler(glm::quat rotation) {
+    const glm::dmat3 m = glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
     const auto at = [&m](int row, int col) { return m[col][row]; };  // glm is column-major
     const double cosX = std::hypot(at(1, 0), at(1, 1));
     const double x = std::atan2(-at(1, 2), cosX);

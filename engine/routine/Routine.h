@@ -56,11 +56,13 @@ private:
 };
 
 // Waits, for `co_await` inside a routine.
+// clang-format off
 struct NextFrame {};               // the next frame, after the each-frame hooks
 struct EndOfFrame {};              // the end of this frame, after rendering
 struct PhysicsStep {};             // the next physics step
 struct Seconds { double seconds; };      // scaled time: stops while the time scale is 0
 struct RealSeconds { double seconds; };  // real time: goes on through a pause
+// clang-format on
 
 namespace detail {
 struct WaitAwaiter {

@@ -31,9 +31,9 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     RoutineHandle Start(Behaviour& owner, Routine routine);
-    void Stop(RoutineHandle routine);
+    void Stop(RoutineHandle h);
     void StopAll(Behaviour& owner);
-    bool IsRunning(RoutineHandle routine) const;
+    bool IsRunning(RoutineHandle h) const;
     std::size_t liveRoutines() const { return live_; }
 
     void Invoke(Behaviour& owner, const MethodInfo& method, double delay, std::optional<double> repeat);
@@ -77,10 +77,10 @@ private:
 
     bool Current(RoutineHandle h) const;
     void Resume(RoutineHandle h);
-    void Finish(std::uint32_t slot);
-    void Destroy(std::uint32_t slot);
+    void Finish(std::uint32_t index);
+    void Destroy(std::uint32_t index);
     void ResumeQueue(std::vector<RoutineHandle>& queue);
-    void DetachFromOwner(std::uint32_t slot);
+    void DetachFromOwner(std::uint32_t index);
 
     World& world_;
     std::vector<Slot> slots_;

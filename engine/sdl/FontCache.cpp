@@ -31,7 +31,7 @@ std::uint32_t NextCodepoint(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
-FontCache::FontCache(std::filesystem::path defaultFont) : defaultFont_(defaultFont.string()) {
+FontCache::FontCache(const std::filesystem::path& defaultFont) : defaultFont_(defaultFont.string()) {
     ttfStarted_ = TTF_Init() == 0;
     if (!ttfStarted_) failures_.push_back(std::string("cannot start the font library: ") + TTF_GetError());
     glGenTextures(1, &atlas_);

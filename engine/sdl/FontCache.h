@@ -39,7 +39,7 @@ struct TextLabel {
 // Needs a current GL context for its whole life. Not copyable.
 class FontCache {
 public:
-    explicit FontCache(std::filesystem::path defaultFont);
+    explicit FontCache(const std::filesystem::path& defaultFont);
     ~FontCache();
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;

@@ -1,6 +1,7 @@
 // One pixel or vertex colour in 8-bit channels, shaded and faded.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/object/Colour.h"
@@ -17,7 +18,7 @@ struct Rgba {
 inline Rgba ToRgba(const Colour& c, float shade = 1, float fade = 1) {
     auto channel = [](float v) {
         v = v < 0 ? 0 : (v > 1 ? 1 : v);
-        return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(v * 255.0f));
     };
     return {channel(c.r * shade), channel(c.g * shade), channel(c.b * shade), channel(c.a * fade)};
 }

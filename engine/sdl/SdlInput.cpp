@@ -13,6 +13,7 @@ namespace engine::sdl {
 namespace {
 
 // SDL scancodes name keys by place, as Key does.
+// clang-format off
 constexpr std::array<std::pair<SDL_Scancode, Key>, 34> kNamedKeys{{
     {SDL_SCANCODE_SPACE, Key::Space},         {SDL_SCANCODE_RETURN, Key::Return},
     {SDL_SCANCODE_ESCAPE, Key::Escape},       {SDL_SCANCODE_TAB, Key::Tab},
@@ -32,6 +33,7 @@ constexpr std::array<std::pair<SDL_Scancode, Key>, 34> kNamedKeys{{
     {SDL_SCANCODE_LALT, Key::LeftAlt},        {SDL_SCANCODE_RALT, Key::RightAlt},
     {SDL_SCANCODE_PAUSE, Key::Pause},         {SDL_SCANCODE_PRINTSCREEN, Key::Print},
 }};
+// clang-format on
 
 template <class E>
 E Offset(E first, int by) {

@@ -50,7 +50,7 @@ std::vector<std::uint8_t> SoftDotPixels(int size) {
             const float r = std::sqrt(dx * dx + dy * dy);
             // Solid in the middle, fading over the outer half.
             const float a = std::clamp((1.0f - r) * 2.0f, 0.0f, 1.0f);
-            const auto v = static_cast<std::uint8_t>(a * a * (3 - 2 * a) * 255.0f + 0.5f);
+            const auto v = static_cast<std::uint8_t>(std::lround(a * a * (3 - 2 * a) * 255.0f));
             std::uint8_t* p = out.data() + (static_cast<std::size_t>(y) * size + x) * 4;
             p[0] = p[1] = p[2] = p[3] = v;
         }

@@ -40,7 +40,8 @@ void UiPass::Walk(const Transform& transform, const Canvas& canvas) {
     const GameObject& object = transform.gameObject();
     if (!object.activeInHierarchy()) return;
     for (const auto& component : object.components()) {
-        const std::type_info& type = typeid(*component);
+        const Component& c = *component;
+        const std::type_info& type = typeid(c);
         const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
         if (!behaviour) continue;
         if (type == typeid(Canvas) && behaviour != &canvas && behaviour->enabled()) return;

@@ -57,7 +57,8 @@ void WorldPass::Walk(const Transform& transform, const glm::mat4& parent) {
     if (!object.activeInHierarchy()) return;
     const glm::mat4 matrix = LocalMatrix(transform, parent);
     for (const auto& component : object.components()) {
-        const std::type_info& type = typeid(*component);
+        const Component& c = *component;
+        const std::type_info& type = typeid(c);
         if (type == typeid(SpriteRenderer)) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*component);
             if (sprite.enabled()) DrawSprite(sprite, matrix);

@@ -25,7 +25,7 @@ namespace {
 constexpr Colour kNoCamera{0.74f, 0.88f, 1.0f, 1.0f};
 
 std::filesystem::path DefaultFont(const std::filesystem::path& assetDir) {
-    const std::filesystem::path shipped = assetDir / "fonts" / "DejaVuSans.ttf";
+    std::filesystem::path shipped = assetDir / "fonts" / "DejaVuSans.ttf";
     std::error_code error;
     if (std::filesystem::exists(shipped, error)) return shipped;
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -14,6 +14,7 @@ ENGINE_REFLECT(UiEvents) {
 void UiEvents::Fire(const std::vector<MethodBinding>& bindings) {
     // A bound method may add bindings to this very list; index, and copy the one being called.
     for (std::size_t i = 0; i < bindings.size(); ++i) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a reference could dangle
         const MethodBinding binding = bindings[i];
         binding.Invoke();
     }

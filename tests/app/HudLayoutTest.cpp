@@ -62,6 +62,7 @@ TEST_P(HudLayoutTest, EveryHudElementIsInsideTheSafeAreaAndClearOfTheOthers) {
         EXPECT_LT(safe.max.y, float(size.y)) << "a tall phone keeps a notch band";
     }
     std::vector<engine::UiRect> covers;
+    covers.reserve(kHud.size());
     for (const Widget& widget : kHud) covers.push_back(Cover(*world, widget));
     constexpr float kSlack = 0.5f;  // rounding of the scale factor
     for (std::size_t i = 0; i < kHud.size(); ++i) {

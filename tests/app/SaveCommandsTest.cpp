@@ -52,9 +52,9 @@ protected:
         engine::Log log;
         auto store = engine::SqlitePrefsStore::Open(saveDir(), log);
         for (const auto& [key, value] : values) {
-            if (auto* i = std::get_if<std::int32_t>(&value)) store->SetInt(key, *i);
-            if (auto* f = std::get_if<float>(&value)) store->SetFloat(key, *f);
-            if (auto* s = std::get_if<std::string>(&value)) store->SetString(key, *s);
+            if (const auto* i = std::get_if<std::int32_t>(&value)) store->SetInt(key, *i);
+            if (const auto* f = std::get_if<float>(&value)) store->SetFloat(key, *f);
+            if (const auto* s = std::get_if<std::string>(&value)) store->SetString(key, *s);
         }
         ASSERT_TRUE(store->Flush());
     }

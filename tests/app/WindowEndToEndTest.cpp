@@ -35,8 +35,6 @@
 // Last: its macros (KeyPress, Status, ...) would rewrite names in the headers above.
 #include <X11/Xlib.h>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,6 +60,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     const auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> out;
+        out.reserve(strings.size() + 1);
         for (std::string& s : strings) out.push_back(s.data());
         out.push_back(nullptr);
         return out;

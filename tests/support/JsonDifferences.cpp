@@ -33,9 +33,9 @@ private:
     void Members(const std::string& path, const JsonValue& expected, const JsonValue& got) {
         const std::string prefix = path.empty() ? "" : path + ".";
         for (const JsonValue::Member& m : expected.members())
-            if (!leftOut_.count(m.key)) Compare(prefix + m.key, &m.value, got.Find(m.key));
+            if (!leftOut_.contains(m.key)) Compare(prefix + m.key, &m.value, got.Find(m.key));
         for (const JsonValue::Member& m : got.members())
-            if (!leftOut_.count(m.key) && !expected.Find(m.key)) Compare(prefix + m.key, nullptr, &m.value);
+            if (!leftOut_.contains(m.key) && !expected.Find(m.key)) Compare(prefix + m.key, nullptr, &m.value);
     }
 
     void Items(const std::string& path, const JsonValue& expected, const JsonValue& got) {

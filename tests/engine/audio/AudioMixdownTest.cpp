@@ -27,8 +27,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // A clip of these samples at kRate, on both channels.
-    fs::path Clip(const std::string& name, std::vector<std::int16_t> samples) {
-        const fs::path file = dir / (name + ".wav");
+    fs::path Clip(const std::string& name, const std::vector<std::int16_t>& samples) {
+        fs::path file = dir / (name + ".wav");
         engine::AudioMixdown writer(kRate);
         std::vector<std::int16_t> stereo;
         for (std::int16_t s : samples) stereo.insert(stereo.end(), {s, s});

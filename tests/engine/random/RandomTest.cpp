@@ -31,6 +31,7 @@ TEST(RandomTest, SameSeedGivesSameSequenceOfEveryKind) {
 TEST(RandomTest, SeedGivesThePinnedSequence) {
     Random random(42);
     std::vector<int> ints;
+    ints.reserve(6);
     for (int i = 0; i < 6; ++i) ints.push_back(random.Range(0, 100));
     const float value = random.Value();
     EXPECT_EQ(ints, (std::vector<int>{6, 24, 50, 62, 81, 28}));

@@ -50,6 +50,7 @@ public:
         co_await StartRoutine(Child());
         steps.push_back("parent resumed in frame " + std::to_string(world().time().frameCount()));
     }
+    // NOLINTNEXTLINE(readability-non-const-parameter): Tracked sets it when the frame goes
     engine::Routine Holding(bool* destroyed) {
         Tracked tracked{destroyed};
         for (;;) co_await engine::NextFrame{};

@@ -81,7 +81,7 @@ public:
     bool EndArray() override { return Saw("]"); }
 
 private:
-    bool Saw(std::string event) {
+    bool Saw(const std::string& event) {
         seen.push_back(event);
         return event != stopAt_;
     }

@@ -68,7 +68,7 @@ public:
     engine::MethodBinding onClick;
     std::vector<engine::MethodBinding> onHold;
     std::string heard;
-    void Say(std::string words) { heard = words; }
+    void Say(const std::string& words) { heard = words; }
     void Point(engine::Ref<engine::GameObject> at) { heard = at ? at->path() : "none"; }
 };
 

@@ -96,7 +96,7 @@ class UiBindingRecorder : public engine::Behaviour {
 public:
     Log calls;
     void Add(int amount) { calls.push_back("Add " + std::to_string(amount)); }
-    void Say(std::string words) { calls.push_back("Say " + words); }
+    void Say(const std::string& words) { calls.push_back("Say " + words); }
     void Fail() { throw engine::Fault("bound call failed"); }
 };
 ENGINE_REFLECT(UiBindingRecorder) {

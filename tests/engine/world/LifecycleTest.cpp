@@ -16,9 +16,9 @@ protected:
     engine::World world{testing_support::TestSettings()};
 
     template <class T = Probe>
-    T& Add(engine::GameObject& object, std::string label) {
+    T& Add(engine::GameObject& object, const std::string& label) {
         T& p = object.AddComponent<T>();
-        p.label = std::move(label);
+        p.label = label;
         return p;
     }
     std::vector<std::string> Take() { return std::exchange(Journal(), {}); }
