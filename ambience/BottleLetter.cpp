@@ -71,7 +71,8 @@ void BottleLetter::BottleTapped() {
 
 void BottleLetter::ShowMsg() {
     if (msgContents.empty()) return;
-    fullText = msgContents[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(msgContents.size())))];
+    fullText = msgContents[static_cast<std::size_t>(
+        world().random().Range(0, static_cast<int>(msgContents.size())))];
     isMsgShown = true;
     if (engine::GameObject* panel = msgUI.get()) panel->SetActive(true);
     StopAllRoutines();

@@ -58,8 +58,10 @@ void CowMovement::MoveTowardsTarget() {
     transform().SetPosition(transform().position() + direction * walkSpeed * dt);
     // Straight up or down there is no heading to look along: keep the last one.
     const glm::vec3 side = glm::cross(kWorldUp, direction);
-    if (length > kNoDirection && glm::dot(side, side) > 1e-8f) targetRotation = glm::quatLookAtLH(direction, kWorldUp);
-    transform().SetRotation(motion::SlerpRotation(transform().rotation(), targetRotation, rotationSpeed * dt));
+    if (length > kNoDirection && glm::dot(side, side) > 1e-8f)
+        targetRotation = glm::quatLookAtLH(direction, kWorldUp);
+    transform().SetRotation(
+        motion::SlerpRotation(transform().rotation(), targetRotation, rotationSpeed * dt));
 }
 
 void CowMovement::SetBool(std::string_view name, bool value) {

@@ -42,7 +42,8 @@ engine::Routine FishAnimationControl::FishContol() {
         const int wait = world().random().Range(kMinSwimSeconds, kMaxSwimSeconds);
         const int clip = world().random().Range(1, maxNum);
         if (clip < maxNum)
-            if (engine::ClipPlayer* player = _animation.get()) player->CrossFade(aniName + std::to_string(clip));
+            if (engine::ClipPlayer* player = _animation.get())
+                player->CrossFade(aniName + std::to_string(clip));
         co_await engine::Seconds{static_cast<double>(wait)};
     }
 }

@@ -35,5 +35,6 @@ void FloatingControl::EachFrame() {
     transform().SetLocalPosition(startPosition + glm::vec3(0, randomFloatStrength * s, 0));
     const float lean = randomRotateStrength * s;
     const glm::vec3 angles = transform().localEulerAngles();
-    transform().SetLocalEulerAngles(floatZ ? glm::vec3(angles.x, angles.y, lean) : glm::vec3(lean, angles.y, angles.z));
+    transform().SetLocalEulerAngles(floatZ ? glm::vec3(angles.x, angles.y, lean)
+                                           : glm::vec3(lean, angles.y, angles.z));
 }

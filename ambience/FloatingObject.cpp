@@ -49,16 +49,20 @@ void FloatingObject::SetDisplayFloatingObj() {
     if (engine::GameObject* shown = currentDisplayObj.get()) shown->SetActive(false);
     currentDisplayObj = nullptr;
     if (floatingObjs.empty()) return;
-    currentDisplayObj = floatingObjs[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(floatingObjs.size())))];
+    currentDisplayObj = floatingObjs[static_cast<std::size_t>(
+        world().random().Range(0, static_cast<int>(floatingObjs.size())))];
     if (engine::GameObject* shown = currentDisplayObj.get()) shown->SetActive(true);
 }
 
 engine::Routine FloatingObject::MovingCoro() {
     const bool fromRight = world().random().Value() > 0.5f;
-    const auto duration = static_cast<float>(world().random().Range(kMinCrossSeconds, kMaxCrossSeconds));
+    const auto duration =
+        static_cast<float>(world().random().Range(kMinCrossSeconds, kMaxCrossSeconds));
     const auto& starts = fromRight ? startPosRights : startPosLefts;
     if (starts.empty()) co_return;
-    const engine::GameObject* start = starts[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(starts.size())))].get();
+    const engine::GameObject* start =
+        starts[static_cast<std::size_t>(world().random().Range(0, static_cast<int>(starts.size())))]
+            .get();
     if (!start) co_return;
     const glm::vec3 startPos = start->transform().position();
     const glm::vec3 endPos = startPos + glm::vec3(fromRight ? -kTravel : kTravel, 0, 0);
@@ -84,7 +88,8 @@ void FloatingObject::ObjectTapped() {
     isAppeared = false;
     isTapped = true;
     StopAllRoutines();
-    if (MoneyManager* wallet = moneyManager.get()) wallet->AddCoin(static_cast<std::int64_t>(coinsReward));
+    if (MoneyManager* wallet = moneyManager.get())
+        wallet->AddCoin(static_cast<std::int64_t>(coinsReward));
     ShowRewardEffects();
     if (engine::GameObject* shown = currentDisplayObj.get()) shown->SetActive(false);
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->audio_money);

@@ -40,5 +40,6 @@ void RandomPlacing::Execute2() {
     const float u3 = random.Value() * 2.0f * std::numbers::pi_v<float>;
     const float a = std::sqrt(1.0f - u1);
     const float b = std::sqrt(u1);
-    transform().SetRotation(glm::normalize(glm::quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3))));
+    transform().SetRotation(glm::normalize(
+        glm::quat(a * std::cos(u2), a * std::sin(u2), b * std::sin(u3), b * std::cos(u3))));
 }

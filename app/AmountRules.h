@@ -29,11 +29,13 @@ public:
 
 private:
     void CheckObject(const engine::GameObject& object);
-    // `field` names the class and field ("ProductionPoint.productPrice[3]"); `what` the kind of amount.
-    void Amount(const engine::GameObject& object, const std::string& field, double value, const char* what,
-                bool zeroAllowed = false);
+    // `field` names the class and field ("ProductionPoint.productPrice[3]"); `what` the kind of
+    // amount.
+    void Amount(const engine::GameObject& object, const std::string& field, double value,
+                const char* what, bool zeroAllowed = false);
     template <typename T>
-    void Amounts(const engine::GameObject& object, const std::string& field, const std::vector<T>& values, const char* what);
+    void Amounts(const engine::GameObject& object, const std::string& field,
+                 const std::vector<T>& values, const char* what);
 
     std::string file_;
     std::vector<std::string> problems_;

@@ -58,8 +58,9 @@ int Capture(engine::World& world, engine::ScriptedInput* input, const CaptureOpt
 }  // namespace
 
 int RunCapture(const CaptureOptions& options) {
-    std::optional<ScriptedGame> game =
-        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
+    std::optional<ScriptedGame> game = LaunchScripted(
+        {options.assetDir, options.saveDir, options.scene, options.seed, options.debug},
+        options.script);
     if (!game) return 2;
     if (!MakeOutputDir(options.outputDir)) return 1;
     engine::World& world = *game->world;

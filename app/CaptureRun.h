@@ -17,7 +17,7 @@ struct CaptureOptions {
     std::optional<std::string> scene;
     std::optional<std::filesystem::path> script;
     std::uint64_t seed = 0;
-    bool debug = false;  // developer tools (the debug panel) shown
+    bool debug = false;               // developer tools (the debug panel) shown
     std::filesystem::path outputDir;  // made when missing; frames already there are replaced
     int frames = 1;
     glm::ivec2 size{540, 960};

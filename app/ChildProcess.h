@@ -19,11 +19,13 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts the program at the path argv[0] with `argv`; false, with `error` saying why, when it cannot.
+    // Starts the program at the path argv[0] with `argv`; false, with `error` saying why, when it
+    // cannot.
     bool Start(const std::vector<std::string>& argv, std::string& error);
     // Adds the pipes still open, to be polled for input.
     void AddPipes(std::vector<pollfd>& fds) const;
-    // Takes what the pipes hold now; true once both have closed (the child has written all it will).
+    // Takes what the pipes hold now; true once both have closed (the child has written all it
+    // will).
     bool Drain();
     // Waits for the child to end: its exit code, or 128 + the signal that ended it.
     int Wait();

@@ -21,7 +21,8 @@ namespace {
 // "WxH" in pixels, each side 1 to 16384.
 std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
     std::smatch m;
-    if (!std::regex_match(text, m, std::regex(R"(([0-9]{1,5})[xX]([0-9]{1,5}))"))) return std::nullopt;
+    if (!std::regex_match(text, m, std::regex(R"(([0-9]{1,5})[xX]([0-9]{1,5}))")))
+        return std::nullopt;
     const glm::ivec2 size{std::stoi(m[1]), std::stoi(m[2])};
     if (size.x < 1 || size.y < 1 || size.x > 16384 || size.y > 16384) return std::nullopt;
     return size;
@@ -31,7 +32,8 @@ CLI::Validator WindowSize() {
     return CLI::Validator(
         [](std::string& text) {
             return ParseWindowSize(text) ? std::string()
-                                         : "expected a size in pixels WxH, each side 1 to 16384 (e.g. 540x960), got " +
+                                         : "expected a size in pixels WxH, each side 1 to 16384 "
+                                           "(e.g. 540x960), got " +
                                                text.substr(0, 24);
         },
         "WxH");
@@ -56,14 +58,18 @@ std::optional<std::string> SceneOrNone(const std::string& given) {
 
 // The player's save unless another is named; but a scene outside the build list (a test island or
 // an advert demo) plays on a fresh save in memory, so that it never touches the player's progress.
-std::optional<std::filesystem::path> PlaySaveDir(const std::string& given, const std::filesystem::path& assetDir,
+std::optional<std::filesystem::path> PlaySaveDir(const std::string& given,
+                                                 const std::filesystem::path& assetDir,
                                                  const std::optional<std::string>& scene) {
     if (!given.empty()) return std::filesystem::path(given);
     std::vector<std::string> levels;
     engine::ReadBuildList(assetDir, levels);
     if (scene && std::find(levels.begin(), levels.end(), *scene) == levels.end()) {
-        std::fprintf(stderr, "island: %s is not one of the game's levels; it plays on a fresh save in memory "
-                             "(--save-dir DIR to play it on a saved game)\n", scene->c_str());
+        std::fprintf(
+            stderr,
+            "island: %s is not one of the game's levels; it plays on a fresh save in memory "
+            "(--save-dir DIR to play it on a saved game)\n",
+            scene->c_str());
         return std::nullopt;
     }
     return engine::DefaultSaveDir();
@@ -79,22 +85,31 @@ Subcommand AddPlay(CLI::App& app, CommandSettings& settings) {
     };
     auto o = std::make_shared<Options>();
     CLI::App* play = app.add_subcommand("play", "Play the game");
-    play->add_flag("--headless", o->headlessRun, "Run without a window, at the fixed step, as fast as possible");
+    play->add_flag("--headless", o->headlessRun,
+                   "Run without a window, at the fixed step, as fast as possible");
     AddCommonOptions(*play, settings.common,
-                     {.scene = "Start this scene instead of the saved level", .saveDir = "Folder of the saved game"});
+                     {.scene = "Start this scene instead of the saved level",
+                      .saveDir = "Folder of the saved game"});
     play->add_option("--seconds", o->headless.seconds, "Game time to run headless, in seconds")
         ->check(DecimalIn("seconds", 0, 86400));
-    play->add_flag("--debug", o->headless.debug, "Show the debug panel (coins, resets, levels, game speed)");
-    play->add_option("--size", o->size, "Window (or captured frame) size in pixels, WxH (default 540x960)")
+    play->add_flag("--debug", o->headless.debug,
+                   "Show the debug panel (coins, resets, levels, game speed)");
+    play->add_option("--size", o->size,
+                     "Window (or captured frame) size in pixels, WxH (default 540x960)")
         ->check(WindowSize());
-    CLI::Option* fullscreen = play->add_flag("--fullscreen", o->windowed.fullscreen, "Play full screen");
-    play->add_option("--speed", o->windowed.speed, "Game frames per shown frame in the window (2: twice as fast)")
+    CLI::Option* fullscreen =
+        play->add_flag("--fullscreen", o->windowed.fullscreen, "Play full screen");
+    play->add_option("--speed", o->windowed.speed,
+                     "Game frames per shown frame in the window (2: twice as fast)")
         ->check(WholeIn("game frames per shown frame", 1, 100));
-    play->add_option("--script", o->script, "Input script for --headless or --capture")->check(CLI::ExistingFile);
-    CLI::Option* capture = play->add_option("--capture", o->captureDir,
-                                            "Render frames offscreen (no display needed) to DIR/frame_00001.png ...");
+    play->add_option("--script", o->script, "Input script for --headless or --capture")
+        ->check(CLI::ExistingFile);
+    CLI::Option* capture =
+        play->add_option("--capture", o->captureDir,
+                         "Render frames offscreen (no display needed) to DIR/frame_00001.png ...");
     play->add_option("--frames", o->captureFrames, "Frames to capture")
-        ->check(WholeIn("frames", 1, 100000))->needs(capture);
+        ->check(WholeIn("frames", 1, 100000))
+        ->needs(capture);
     capture->excludes("--headless");
     fullscreen->excludes("--headless")->excludes(capture);
 
@@ -110,8 +125,9 @@ Subcommand AddPlay(CLI::App& app, CommandSettings& settings) {
         headless.seed = settings.common.seed;
         const glm::ivec2 size = o->size.empty() ? o->windowed.size : *ParseWindowSize(o->size);
         if (!o->captureDir.empty()) {
-            settings.play = CaptureOptions{headless.assetDir, std::nullopt, headless.scene, headless.script,
-                                           headless.seed, headless.debug, o->captureDir, o->captureFrames, size};
+            settings.play = CaptureOptions{headless.assetDir, std::nullopt,     headless.scene,
+                                           headless.script,   headless.seed,    headless.debug,
+                                           o->captureDir,     o->captureFrames, size};
         } else if (o->headlessRun) {
             settings.play = headless;
         } else {
@@ -128,11 +144,14 @@ Subcommand AddPlay(CLI::App& app, CommandSettings& settings) {
     auto run = [&settings] {
         std::visit(
             [&](auto& options) {
-                options.saveDir = PlaySaveDir(settings.common.saveDir, options.assetDir, options.scene);
+                options.saveDir =
+                    PlaySaveDir(settings.common.saveDir, options.assetDir, options.scene);
             },
             settings.play);
-        if (const auto* capture = std::get_if<CaptureOptions>(&settings.play)) return RunCapture(*capture);
-        if (const auto* headless = std::get_if<HeadlessOptions>(&settings.play)) return RunHeadless(*headless);
+        if (const auto* capture = std::get_if<CaptureOptions>(&settings.play))
+            return RunCapture(*capture);
+        if (const auto* headless = std::get_if<HeadlessOptions>(&settings.play))
+            return RunHeadless(*headless);
         return RunWindow(std::get<WindowOptions>(settings.play));
     };
     return {play, finish, run};
@@ -142,29 +161,38 @@ Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
     auto hours = std::make_shared<double>(0);
     auto script = std::make_shared<std::string>();
     SimOptions& sim = settings.sim;
-    CLI::App* simulate = app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
+    CLI::App* simulate =
+        app.add_subcommand("sim", "Play a scene headless with no player and report what happened");
     AddCommonOptions(*simulate, settings.common,
                      {.scene = "The scene to play (instead of the saved level)",
                       .sceneRequired = true,
                       .saveDir = "Folder of the saved game (default: a fresh save in memory)"});
-    CLI::Option* minutes = simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes (default 10)")
-                               ->check(DecimalIn("minutes", 0, kDayMinutes, true));
-    CLI::Option* inHours = simulate->add_option("--hours", *hours, "Game time to play, in hours (instead of --minutes)")
-                               ->check(DecimalIn("hours", 0, kDayMinutes / 60, true))
-                               ->excludes(minutes);
+    CLI::Option* minutes =
+        simulate->add_option("--minutes", sim.minutes, "Game time to play, in minutes (default 10)")
+            ->check(DecimalIn("minutes", 0, kDayMinutes, true));
+    CLI::Option* inHours =
+        simulate
+            ->add_option("--hours", *hours, "Game time to play, in hours (instead of --minutes)")
+            ->check(DecimalIn("hours", 0, kDayMinutes / 60, true))
+            ->excludes(minutes);
     simulate->add_flag("--debug", sim.debug, "Load the debug panel active");
     simulate->add_option("--fps", sim.framesPerSecond, "Frames per game second")
         ->check(WholeIn("frames per second", 1, 1000));
     simulate->add_flag("--json", sim.json, "Print the report as JSON");
-    CLI::Option* policy = simulate->add_option("--policy", sim.policy, "Who plays: idle (nobody) or greedy (a player bot)")
+    CLI::Option* policy = simulate
+                              ->add_option("--policy", sim.policy,
+                                           "Who plays: idle (nobody) or greedy (a player bot)")
                               ->check(CLI::IsMember({"idle", "greedy"}));
-    simulate->add_option("--script", *script, "Play the input from this script (an advert's, say) instead of a bot")
+    simulate
+        ->add_option("--script", *script,
+                     "Play the input from this script (an advert's, say) instead of a bot")
         ->check(CLI::ExistingFile)
         ->excludes(policy);
-    CLI::Option* untilIslands =
-        simulate->add_option("--until-islands", sim.untilIslands,
-                             "Stop after this many next islands are bought (alone: for at most a day of game time)")
-            ->check(WholeIn("islands", 0, 1000));
+    CLI::Option* untilIslands = simulate
+                                    ->add_option("--until-islands", sim.untilIslands,
+                                                 "Stop after this many next islands are bought "
+                                                 "(alone: for at most a day of game time)")
+                                    ->check(WholeIn("islands", 0, 1000));
 
     auto finish = [hours, script, minutes, inHours, untilIslands, &settings](std::ostream& err) {
         SimOptions& sim = settings.sim;
@@ -174,7 +202,8 @@ Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
         sim.scene = settings.common.scene;
         sim.seed = settings.common.seed;
         if (*hours > 0) sim.minutes = *hours * 60;
-        if (sim.untilIslands > 0 && untilIslands->count() > 0 && minutes->count() == 0 && inHours->count() == 0) {
+        if (sim.untilIslands > 0 && untilIslands->count() > 0 && minutes->count() == 0 &&
+            inHours->count() == 0) {
             sim.minutes = kDayMinutes;
             err << "island sim: --until-islands " << sim.untilIslands
                 << " alone plays until then, for at most a day of game time\n";
@@ -186,8 +215,11 @@ Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
         // The report names its seed, so that a run drawn from the clock can be played again.
         if (sim.seed == 0) {
             sim.seed = static_cast<std::uint64_t>(std::time(nullptr));
-            std::fprintf(stderr, "island sim: seed %llu, from the clock (--seed %llu plays this run again)\n",
-                         static_cast<unsigned long long>(sim.seed), static_cast<unsigned long long>(sim.seed));
+            std::fprintf(
+                stderr,
+                "island sim: seed %llu, from the clock (--seed %llu plays this run again)\n",
+                static_cast<unsigned long long>(sim.seed),
+                static_cast<unsigned long long>(sim.seed));
         }
         return RunSim(sim);
     };
@@ -206,16 +238,22 @@ CLI::Validator SeedRange() {
 Subcommand AddSweep(CLI::App& app, CommandSettings& settings) {
     auto seeds = std::make_shared<std::string>();
     SweepOptions& sweep = settings.sweep;
-    CLI::App* command =
-        app.add_subcommand("sweep", "Play an island with the greedy bot on many seeds and report the spread");
-    AddCommonOptions(*command, settings.common, {.scene = "The island to play", .sceneRequired = true, .oneSeed = false});
+    CLI::App* command = app.add_subcommand(
+        "sweep", "Play an island with the greedy bot on many seeds and report the spread");
+    AddCommonOptions(*command, settings.common,
+                     {.scene = "The island to play", .sceneRequired = true, .oneSeed = false});
     command->add_option("--seeds", *seeds, "The seeds, A-B (e.g. 1-200): one simulator run each")
         ->required()
         ->check(SeedRange());
-    command->add_option("--jobs", sweep.jobs, "Runs at a time (default: one a core)")->check(WholeIn("runs", 1, 1024));
-    command->add_option("--until-islands", sweep.untilIslands, "Each run stops after this many next islands (default 1)")
+    command->add_option("--jobs", sweep.jobs, "Runs at a time (default: one a core)")
+        ->check(WholeIn("runs", 1, 1024));
+    command
+        ->add_option("--until-islands", sweep.untilIslands,
+                     "Each run stops after this many next islands (default 1)")
         ->check(WholeIn("islands", 0, 1000));
-    command->add_option("--hours", sweep.hours, "The most game time one run plays, in hours (default 3)")
+    command
+        ->add_option("--hours", sweep.hours,
+                     "The most game time one run plays, in hours (default 3)")
         ->check(DecimalIn("hours", 0, kDayMinutes / 60, true));
     command->add_flag("--json", sweep.json, "Print the report as JSON");
     auto finish = [seeds, &settings](std::ostream&) {
@@ -237,16 +275,20 @@ Subcommand AddSweep(CLI::App& app, CommandSettings& settings) {
 
 Subcommand AddSave(CLI::App& app, CommandSettings& settings) {
     SaveSettings& o = settings.save;
-    CLI::App* save = app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
+    CLI::App* save =
+        app.add_subcommand("save", "Look at, back up, restore or erase the saved game");
     save->require_subcommand(1);
     CLI::App* show = save->add_subcommand("show", "Print every saved key with its type and value");
-    CLI::App* exporter = save->add_subcommand("export", "Write the saved game to a file (- for standard output)");
+    CLI::App* exporter =
+        save->add_subcommand("export", "Write the saved game to a file (- for standard output)");
     exporter->add_option("FILE", o.file, "The file to write")->required();
-    CLI::App* importer = save->add_subcommand("import", "Replace the saved game with a file's (checked first)");
+    CLI::App* importer =
+        save->add_subcommand("import", "Replace the saved game with a file's (checked first)");
     importer
         ->add_option("FILE", o.file,
                      "The file to read (at most " + std::to_string(kMaxSaveFileBytes >> 20) +
-                         " MiB; a string value at most " + std::to_string(kMaxSaveValueBytes >> 20) + " MiB)")
+                         " MiB; a string value at most " +
+                         std::to_string(kMaxSaveValueBytes >> 20) + " MiB)")
         ->required();
     importer->add_flag("--replace-damaged", o.replaceDamaged,
                        "Over a damaged save: move it aside (as the game does) and import");
@@ -254,7 +296,8 @@ Subcommand AddSave(CLI::App& app, CommandSettings& settings) {
     reset->add_flag("--yes", o.yes, "Do not ask for confirmation (a damaged save is moved aside)");
     for (CLI::App* command : {show, exporter, importer, reset})
         AddCommonOptions(*command, settings.common,
-                         {.saveDir = "Folder of the saved game (default: the game's own)", .assetsAndSeed = false});
+                         {.saveDir = "Folder of the saved game (default: the game's own)",
+                          .assetsAndSeed = false});
     auto run = [&settings, show, exporter, importer] {
         const SaveSettings& o = settings.save;
         SaveCommands commands(SaveDirOr(settings.common.saveDir), std::cin, std::cout, std::cerr);
@@ -267,9 +310,12 @@ Subcommand AddSave(CLI::App& app, CommandSettings& settings) {
 }
 
 Subcommand AddCheck(CLI::App& app, CommandSettings& settings) {
-    CLI::App* check = app.add_subcommand("check", "Report every authoring error in the game's scenes");
+    CLI::App* check =
+        app.add_subcommand("check", "Report every authoring error in the game's scenes");
     check->add_option("ASSETS_DIR", settings.common.assetDir, "Folder of the game's assets");
-    auto run = [&settings] { return LevelCheck::Main(settings.common.assetDir, std::cout, std::cerr); };
+    auto run = [&settings] {
+        return LevelCheck::Main(settings.common.assetDir, std::cout, std::cerr);
+    };
     return {check, {}, run};
 }
 
@@ -279,16 +325,21 @@ Subcommand AddRecord(CLI::App& app, CommandSettings& settings) {
     };
     auto o = std::make_shared<Options>();
     RecordOptions& record = settings.record;
-    CLI::App* recorder = app.add_subcommand("record", "Record a scene offscreen as an MP4 video or PNG frames");
-    AddCommonOptions(*recorder, settings.common,
-                     {.scene = "The scene to record",
-                      .sceneRequired = true,
-                      .saveDir = "Folder of a saved game to play with (default: a fresh one in memory)"});
-    recorder->add_option("--script", o->script, "Input script of keys and pointer steps")->check(CLI::ExistingFile);
+    CLI::App* recorder =
+        app.add_subcommand("record", "Record a scene offscreen as an MP4 video or PNG frames");
+    AddCommonOptions(
+        *recorder, settings.common,
+        {.scene = "The scene to record",
+         .sceneRequired = true,
+         .saveDir = "Folder of a saved game to play with (default: a fresh one in memory)"});
+    recorder->add_option("--script", o->script, "Input script of keys and pointer steps")
+        ->check(CLI::ExistingFile);
     recorder->add_option("--seconds", record.seconds, "Game time to record, in seconds")
         ->check(DecimalIn("seconds", 0, 3600, true));
-    recorder->add_option("--out", o->out, "A .mp4 video, or a folder for frame_00001.png ...")->required();
-    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 1080x1920)")->check(WindowSize());
+    recorder->add_option("--out", o->out, "A .mp4 video, or a folder for frame_00001.png ...")
+        ->required();
+    recorder->add_option("--size", o->size, "Frame size in pixels, WxH (default 1080x1920)")
+        ->check(WindowSize());
     recorder->add_option("--fps", record.fps, "Frames per second of game time (default 30)")
         ->check(WholeIn("frames per second", 1, 240));
     recorder->add_flag("--debug", record.debug, "Show the debug panel in the clip");
@@ -306,7 +357,8 @@ Subcommand AddRecord(CLI::App& app, CommandSettings& settings) {
     return {recorder, finish, [&settings] { return RunRecord(settings.record); }};
 }
 
-// The subcommand the line chose, each level's parsed subcommand in turn, and its words ("save export").
+// The subcommand the line chose, each level's parsed subcommand in turn, and its words ("save
+// export").
 struct Chosen {
     const CLI::App* command;
     std::string words;
@@ -324,19 +376,23 @@ Chosen ChosenCommand(const CLI::App& app) {
 // CLI11 says only "A subcommand is required" when the word where a subcommand belongs is not one:
 // this names the word and the subcommands there are. None for every other mistake.
 std::optional<std::string> NotACommand(const CLI::App& app, const CLI::ParseError& error) {
-    if (!dynamic_cast<const CLI::RequiredError*>(&error) || std::string(error.what()).rfind("A subcommand", 0) != 0)
+    if (!dynamic_cast<const CLI::RequiredError*>(&error) ||
+        std::string(error.what()).rfind("A subcommand", 0) != 0)
         return std::nullopt;
     const auto [at, words] = ChosenCommand(app);
     const std::string where = words.empty() ? "island" : "island " + words;
     std::string commands;
-    const std::vector<const CLI::App*> all = at->get_subcommands([](const CLI::App*) { return true; });
+    const std::vector<const CLI::App*> all =
+        at->get_subcommands([](const CLI::App*) { return true; });
     for (std::size_t i = 0; i < all.size(); ++i)
         commands += (i == 0 ? "" : i + 1 == all.size() ? " or " : ", ") + all[i]->get_name();
     const std::vector<std::string> rest = at->remaining();
-    const std::string what = rest.empty()                   ? "a command is missing"
-                             : rest.front().rfind('-', 0) == 0 ? rest.front() + " is not an option here"
-                                                               : rest.front() + " is not a command";
-    return where + ": " + what + "; the commands are " + commands + "\nRun with --help for more information.\n";
+    const std::string what = rest.empty() ? "a command is missing"
+                             : rest.front().rfind('-', 0) == 0
+                                 ? rest.front() + " is not an option here"
+                                 : rest.front() + " is not a command";
+    return where + ": " + what + "; the commands are " + commands +
+           "\nRun with --help for more information.\n";
 }
 
 }  // namespace
@@ -351,7 +407,8 @@ void AddCommonOptions(CLI::App& command, CommonOptions& into, const CommonOption
             ->check(WholeIn("", 0, std::numeric_limits<std::uint64_t>::max()));
     if (texts.saveDir) command.add_option("--save-dir", into.saveDir, texts.saveDir);
     if (texts.assetsAndSeed)
-        command.add_option("--assets", into.assetDir, "Folder of the game's assets")->check(CLI::ExistingDirectory);
+        command.add_option("--assets", into.assetDir, "Folder of the game's assets")
+            ->check(CLI::ExistingDirectory);
 }
 
 CommandLine::CommandLine(const std::filesystem::path& assetDir, const std::string& version)
@@ -359,12 +416,14 @@ CommandLine::CommandLine(const std::filesystem::path& assetDir, const std::strin
     settings_.common.assetDir = assetDir;
     app_.set_version_flag("--version", "island " + version);
     app_.require_subcommand(1);
-    subcommands_ = {AddPlay(app_, settings_), AddSim(app_, settings_), AddSweep(app_, settings_), AddSave(app_, settings_),
+    subcommands_ = {AddPlay(app_, settings_),  AddSim(app_, settings_),
+                    AddSweep(app_, settings_), AddSave(app_, settings_),
                     AddCheck(app_, settings_), AddRecord(app_, settings_)};
     CheckOptionValues(app_);
 }
 
-std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+std::optional<int> CommandLine::Parse(std::vector<std::string> args, std::ostream& out,
+                                      std::ostream& err) {
     std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
     try {
         app_.parse(args);

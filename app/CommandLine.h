@@ -1,7 +1,6 @@
 // The `island` command line: its subcommands, their options, and what each of them runs.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +9,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "app/CaptureRun.h"
 #include "app/HeadlessRun.h"
@@ -27,10 +28,11 @@
 // The options the subcommands share. Each has one name, one help text, one check and one default,
 // whichever subcommand takes it.
 struct CommonOptions {
-    std::filesystem::path assetDir;  // --assets (`check`: its ASSETS_DIR); the game's own unless given
-    std::string saveDir;             // --save-dir; empty: the subcommand's own default
-    std::string scene;               // --scene; empty: the saved level
-    std::uint64_t seed = 0;          // --seed; 0: from the clock, a new game each time
+    std::filesystem::path
+        assetDir;            // --assets (`check`: its ASSETS_DIR); the game's own unless given
+    std::string saveDir;     // --save-dir; empty: the subcommand's own default
+    std::string scene;       // --scene; empty: the saved level
+    std::uint64_t seed = 0;  // --seed; 0: from the clock, a new game each time
 };
 
 // How a subcommand words the shared options it takes. A null text leaves that option out.

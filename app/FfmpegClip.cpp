@@ -46,15 +46,14 @@ pid_t Spawn(std::vector<std::string> args, int input) {
 
 int Wait(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
 bool Succeeded(int status, const char* step, const fs::path& out) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
-    std::fprintf(stderr, "island: ffmpeg failed (exit status %d) %s %s\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-                 step, out.c_str());
+    std::fprintf(stderr, "island: ffmpeg failed (exit status %d) %s %s\n",
+                 WIFEXITED(status) ? WEXITSTATUS(status) : -1, step, out.c_str());
     return false;
 }
 
@@ -73,7 +72,8 @@ FfmpegClip::FfmpegClip(fs::path out, glm::ivec2 size, int fps)
       muxed_(Beside(out_, ".part.mp4")),
       size_(size),
       fps_(fps) {
-    for (auto& frame : frames_) frame.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+    for (auto& frame : frames_)
+        frame.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
 }
 
 FfmpegClip::~FfmpegClip() {
@@ -93,11 +93,11 @@ bool FfmpegClip::Start() {
     const std::string videoSize = std::to_string(size_.x) + "x" + std::to_string(size_.y);
     // The write end must not leak into the child, or ffmpeg would never see the end of the frames.
     fcntl(ends[1], F_SETFD, FD_CLOEXEC);
-    pid_ = Spawn({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", videoSize, "-framerate",
-                  std::to_string(fps_), "-i", "pipe:0", "-an",
+    pid_ = Spawn({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", videoSize,
+                  "-framerate", std::to_string(fps_), "-i", "pipe:0", "-an",
                   // H.264 in yuv420p needs even sides.
-                  "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast", "-crf", "20",
-                  "-pix_fmt", "yuv420p", "-f", "mp4", video_.string()},
+                  "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast",
+                  "-crf", "20", "-pix_fmt", "yuv420p", "-f", "mp4", video_.string()},
                  ends[0]);
     close(ends[0]);
     if (pid_ <= 0) {
@@ -127,18 +127,20 @@ bool FfmpegClip::Finish(const std::vector<std::int16_t>& sound, const engine::Au
     if (pid_ <= 0 || !Succeeded(Reap(), "encoding", out_) || !sent) return false;
     std::string why;
     if (!mixer.WriteWav(sound_, sound, why)) {
-        std::fprintf(stderr, "island: cannot write the sound %s: %s\n", sound_.c_str(), why.c_str());
+        std::fprintf(stderr, "island: cannot write the sound %s: %s\n", sound_.c_str(),
+                     why.c_str());
         return false;
     }
-    const pid_t mux = Spawn({"-i", video_.string(), "-i", sound_.string(), "-map", "0:v:0", "-map", "1:a:0", "-c:v",
-                             "copy", "-c:a", "aac", "-b:a", "160k", "-movflags", "+faststart", "-f", "mp4",
-                             muxed_.string()},
+    const pid_t mux = Spawn({"-i", video_.string(), "-i", sound_.string(), "-map", "0:v:0", "-map",
+                             "1:a:0", "-c:v", "copy", "-c:a", "aac", "-b:a", "160k", "-movflags",
+                             "+faststart", "-f", "mp4", muxed_.string()},
                             -1);
     if (mux <= 0 || !Succeeded(Wait(mux), "adding the sound to", out_)) return false;
     std::error_code failure;
     fs::rename(muxed_, out_, failure);
     if (failure) {
-        std::fprintf(stderr, "island: cannot move the video to %s: %s\n", out_.c_str(), failure.message().c_str());
+        std::fprintf(stderr, "island: cannot move the video to %s: %s\n", out_.c_str(),
+                     failure.message().c_str());
         return false;
     }
     return true;

@@ -31,7 +31,8 @@ public:
     FfmpegClip& operator=(const FfmpegClip&) = delete;
 
     bool Start();
-    // The buffer to fill with the next frame: rows from the top, 3 bytes a pixel (red, green, blue).
+    // The buffer to fill with the next frame: rows from the top, 3 bytes a pixel (red, green,
+    // blue).
     std::uint8_t* NextFrame() { return frames_[next_].data(); }
     // Sends the filled buffer; false when an earlier frame could not be sent.
     bool Send();

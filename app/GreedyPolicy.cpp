@@ -15,11 +15,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiEvents.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
 #include "production/UnlockBoxControl.h"
 #include "production/UnlockWorkerBox.h"
@@ -32,9 +32,7 @@ glm::vec3 Centre(const engine::BoxCollider& collider) {
     return collider.transform().TransformPoint(collider.center);
 }
 
-bool Shows(const engine::Component* c) {
-    return c && c->gameObject().activeInHierarchy();
-}
+bool Shows(const engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
 
 template <class T>
 std::vector<T*> Shown(const std::vector<engine::Ref<T>>& found) {
@@ -47,7 +45,8 @@ std::vector<T*> Shown(const std::vector<engine::Ref<T>>& found) {
 template <class T>
 std::vector<engine::Ref<T>> Everywhere(engine::World& world) {
     std::vector<engine::Ref<T>> found;
-    for (T* part : world.FindComponents<T>(engine::World::FindInactive::Include)) found.emplace_back(part);
+    for (T* part : world.FindComponents<T>(engine::World::FindInactive::Include))
+        found.emplace_back(part);
     return found;
 }
 }  // namespace
@@ -71,7 +70,8 @@ std::optional<glm::vec2> GreedyPolicy::OnScreen(engine::World& world, glm::vec3 
     if (!camera) return std::nullopt;
     const glm::vec3 p = camera->WorldToScreenPoint(worldPoint);
     const auto& screen = world.Service<engine::Screen>();
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= screen.width() || p.y >= screen.height()) return std::nullopt;
+    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x >= screen.width() || p.y >= screen.height())
+        return std::nullopt;
     return glm::vec2(p);
 }
 
@@ -79,13 +79,14 @@ std::optional<glm::vec2> GreedyPolicy::OnScreen(engine::World& world, glm::vec3 
 std::optional<glm::vec2> GreedyPolicy::Button(engine::World& world, const engine::Component& target,
                                               std::string_view method) const {
     for (engine::UiEvents* events : Shown(parts_.buttons)) {
-        const bool binds = std::any_of(events->onPointerDown.begin(), events->onPointerDown.end(), [&](const auto& b) {
-            return b.target.get() == &target && b.method == method;
-        });
+        const bool binds = std::any_of(
+            events->onPointerDown.begin(), events->onPointerDown.end(),
+            [&](const auto& b) { return b.target.get() == &target && b.method == method; });
         const auto* rect = events->GetComponent<engine::RectTransform>();
         if (!binds || !rect) continue;
         const glm::vec2 at = (rect->ScreenRect().min + rect->ScreenRect().max) * 0.5f;
-        const std::vector<engine::Graphic*> under = world.Service<engine::UiEventSystem>().RaycastAll(at);
+        const std::vector<engine::Graphic*> under =
+            world.Service<engine::UiEventSystem>().RaycastAll(at);
         if (!under.empty() && under.front()->transform().IsChildOf(events->transform())) return at;
     }
     return std::nullopt;
@@ -94,10 +95,12 @@ std::optional<glm::vec2> GreedyPolicy::Button(engine::World& world, const engine
 // A shown button that closes a menu or panel.
 std::optional<glm::vec2> GreedyPolicy::CloseButton(engine::World& world) const {
     for (engine::UiEvents* events : Shown(parts_.buttons))
-        for (const auto* bindings : {&events->onPointerDown, &events->onPointerUp, &events->onClick})
+        for (const auto* bindings :
+             {&events->onPointerDown, &events->onPointerUp, &events->onClick})
             for (const auto& b : *bindings)
-                if (b.target && (b.method == "CloseUpgradeMenu" || b.method == "HideMainUpgradeMenu" ||
-                                 b.method == "HideNextLevelMenu"))
+                if (b.target &&
+                    (b.method == "CloseUpgradeMenu" || b.method == "HideMainUpgradeMenu" ||
+                     b.method == "HideNextLevelMenu"))
                     if (auto at = Button(world, *b.target, b.method)) return at;
     return std::nullopt;
 }
@@ -131,13 +134,15 @@ std::optional<glm::vec2> GreedyPolicy::FloatingReward(engine::World& world) cons
 // An open bottle letter closes on any press outside the UI: a spot of the screen with no UI on it.
 std::optional<glm::vec2> GreedyPolicy::OpenSpotToCloseLetter(engine::World& world) const {
     const auto letters = Shown(parts_.letters);
-    if (std::none_of(letters.begin(), letters.end(), [](const BottleLetter* b) { return b->isMsgShown; }))
+    if (std::none_of(letters.begin(), letters.end(),
+                     [](const BottleLetter* b) { return b->isMsgShown; }))
         return std::nullopt;
     const auto& screen = world.Service<engine::Screen>();
     const auto& ui = world.Service<engine::UiEventSystem>();
     for (float fy : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f})
         for (float fx : {0.5f, 0.2f, 0.8f}) {
-            const glm::vec2 at{fx * static_cast<float>(screen.width()), fy * static_cast<float>(screen.height())};
+            const glm::vec2 at{fx * static_cast<float>(screen.width()),
+                               fy * static_cast<float>(screen.height())};
             if (!ui.IsOverUi(at)) return at;
         }
     return std::nullopt;
@@ -146,7 +151,8 @@ std::optional<glm::vec2> GreedyPolicy::OpenSpotToCloseLetter(engine::World& worl
 // A tutorial pauses the island behind its mask until the button it points at is pressed.
 std::optional<glm::vec2> GreedyPolicy::TutorialButton(engine::World& world) const {
     auto pointedAt = [this, &world](auto* panel) -> std::optional<glm::vec2> {
-        if (!panel->mainUpgradeMask || !panel->mainUpgradeMask->activeInHierarchy()) return std::nullopt;
+        if (!panel->mainUpgradeMask || !panel->mainUpgradeMask->activeInHierarchy())
+            return std::nullopt;
         return Button(world, *panel, "PointerDown");
     };
     for (MainUpgradePanel* panel : Shown(parts_.upgradePanels))
@@ -160,27 +166,33 @@ std::optional<glm::vec2> GreedyPolicy::TutorialButton(engine::World& world) cons
 std::optional<GreedyPolicy::Purchase> GreedyPolicy::Cheapest() const {
     std::vector<Purchase> options;
     for (ProductionUpgrade* menu : Shown(parts_.stationMenus)) {
-        if (!menu->isActiveAndEnabled() || !menu->tapDetectCollider || !menu->moneyManager) continue;
+        if (!menu->isActiveAndEnabled() || !menu->tapDetectCollider || !menu->moneyManager)
+            continue;
         const std::int64_t coins = menu->moneyManager->currentCoin;
         std::optional<glm::vec3> open = Centre(*menu->tapDetectCollider);
         if (menu->isUnlockMenu && coins >= menu->unlockCost)
             options.push_back({menu->unlockCost, menu, "PointerDown", 1, open, nullptr, {}});
         else if (!menu->isUnlockMenu && !menu->isMaxLv && menu->isUpgradeAvailable)
-            options.push_back({menu->upgradeCost, menu, "PointerDown", kHoldFrames, open, nullptr, {}});
+            options.push_back(
+                {menu->upgradeCost, menu, "PointerDown", kHoldFrames, open, nullptr, {}});
     }
     // The island-upgrade button's arrow says an upgrade is affordable; the entries only tell which
     // once their menu is open.
     for (MainUpgradePanel* panel : Shown(parts_.upgradePanels))
-        if (panel->isUpgradeAvailable && !panel->isAllUpgraded && (!panel->mainUpgradePanel || !panel->mainUpgradePanel->activeInHierarchy()))
-            options.push_back({panel->currentLowestCost, nullptr, {}, 1, std::nullopt, panel, "PointerDown"});
+        if (panel->isUpgradeAvailable && !panel->isAllUpgraded &&
+            (!panel->mainUpgradePanel || !panel->mainUpgradePanel->activeInHierarchy()))
+            options.push_back(
+                {panel->currentLowestCost, nullptr, {}, 1, std::nullopt, panel, "PointerDown"});
     for (MainUpgradeContent* entry : Shown(parts_.upgrades)) {
         const MainUpgradePanel* panel = entry->mainUpgrade.get();
         if (!entry->isUpgraded && entry->isUpgradeAvailable && panel)
-            options.push_back({entry->upgradeCost, entry, "PointerDown", 1, std::nullopt, panel, "PointerDown"});
+            options.push_back(
+                {entry->upgradeCost, entry, "PointerDown", 1, std::nullopt, panel, "PointerDown"});
     }
     for (NextLevelPanel* panel : Shown(parts_.islandPanels))
         if (panel->isAllUpgraded && panel->isUpgradeAvailable)
-            options.push_back({panel->nextLevelCost, panel, "PointerDownPurchase", 1, std::nullopt, panel, "PointerDown"});
+            options.push_back({panel->nextLevelCost, panel, "PointerDownPurchase", 1, std::nullopt,
+                               panel, "PointerDown"});
     if (options.empty()) return std::nullopt;
     return *std::min_element(options.begin(), options.end(),
                              [](const Purchase& a, const Purchase& b) { return a.cost < b.cost; });

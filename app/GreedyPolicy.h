@@ -28,10 +28,10 @@ class World;
 
 // A greedy player: after each frame it looks at the island as a player would and taps what it
 // wants next, on screen, through the bot's input; it never calls the game's operations. It taps a
-// floating reward whenever one drifts by on screen, presses the button a tutorial points at, opens every crate as it appears, and buys the
-// cheapest affordable purchase — a station, a station level (holding the buy button), an island
-// upgrade, the next island — opening its menu first and closing menus and letters that stand in
-// the way.
+// floating reward whenever one drifts by on screen, presses the button a tutorial points at, opens
+// every crate as it appears, and buys the cheapest affordable purchase — a station, a station level
+// (holding the buy button), an island upgrade, the next island — opening its menu first and closing
+// menus and letters that stand in the way.
 class GreedyPolicy {
 public:
     void AfterFrame(engine::World& world, BotInput& input);

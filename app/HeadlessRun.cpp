@@ -19,7 +19,8 @@
 namespace {
 std::optional<glm::vec2> OnScreen(engine::World& world, glm::vec2 point) {
     const auto& screen = world.Service<engine::Screen>();
-    const bool inside = point.x >= 0 && point.y >= 0 && point.x <= static_cast<float>(screen.width()) &&
+    const bool inside = point.x >= 0 && point.y >= 0 &&
+                        point.x <= static_cast<float>(screen.width()) &&
                         point.y <= static_cast<float>(screen.height());
     return inside ? std::optional(point) : std::nullopt;
 }
@@ -33,7 +34,8 @@ std::unique_ptr<engine::ScriptedInput> ReadScriptedInput(const std::filesystem::
     std::ostringstream text;
     text << in.rdbuf();
     engine::InputScript script = engine::ParseInputScript(text.str(), file.string());
-    for (const std::string& error : script.errors) std::fprintf(stderr, "island: %s\n", error.c_str());
+    for (const std::string& error : script.errors)
+        std::fprintf(stderr, "island: %s\n", error.c_str());
     if (!script.ok()) return nullptr;
     return std::make_unique<engine::ScriptedInput>(std::move(script.events));
 }
@@ -54,14 +56,16 @@ std::optional<glm::vec2> ScreenPointOf(engine::World& world, std::string_view pa
     return OnScreen(world, {screen.x, screen.y});
 }
 
-std::optional<ScriptedGame> LaunchScripted(const LaunchOptions& launch, const std::optional<std::filesystem::path>& script) {
+std::optional<ScriptedGame> LaunchScripted(const LaunchOptions& launch,
+                                           const std::optional<std::filesystem::path>& script) {
     ScriptedGame game;
     if (script && !(game.input = ReadScriptedInput(*script))) return std::nullopt;
     game.world = Launch(launch);
     if (!game.world) return std::nullopt;
     if (game.input) {
         engine::World& world = *game.world;
-        game.input->SetTargetResolver([&world](std::string_view name) { return ScreenPointOf(world, name); });
+        game.input->SetTargetResolver(
+            [&world](std::string_view name) { return ScreenPointOf(world, name); });
         world.SetInputSource(game.input.get());
     }
     return game;
@@ -72,8 +76,9 @@ void LogScriptErrors(engine::ScriptedInput& input, engine::World& world) {
 }
 
 int RunHeadless(const HeadlessOptions& options) {
-    std::optional<ScriptedGame> game =
-        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
+    std::optional<ScriptedGame> game = LaunchScripted(
+        {options.assetDir, options.saveDir, options.scene, options.seed, options.debug},
+        options.script);
     if (!game) return 2;
     engine::World* world = game->world.get();
     engine::ScriptedInput* input = game->input.get();

@@ -43,7 +43,8 @@ struct ScriptedGame {
 
 // The script is read before the world starts, so that a bad script leaves the saved game alone;
 // none after printing every problem with the script, or why the game could not start.
-std::optional<ScriptedGame> LaunchScripted(const LaunchOptions& launch, const std::optional<std::filesystem::path>& script);
+std::optional<ScriptedGame> LaunchScripted(const LaunchOptions& launch,
+                                           const std::optional<std::filesystem::path>& script);
 
 // Logs each step of the script that missed its target on the world's log.
 void LogScriptErrors(engine::ScriptedInput& input, engine::World& world);

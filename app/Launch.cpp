@@ -35,7 +35,8 @@ std::unique_ptr<engine::World> Launch(const LaunchOptions& options) {
             return nullptr;
         }
     }
-    if (options.scene && *options.scene != bootstrap) world->scenes().SetLaunchScene(*options.scene);
+    if (options.scene && *options.scene != bootstrap)
+        world->scenes().SetLaunchScene(*options.scene);
 
     if (options.saveDir) {
         auto store = engine::SqlitePrefsStore::Open(*options.saveDir, world->log());

@@ -22,6 +22,6 @@ struct LaunchOptions {
 };
 
 // The started world, or none after printing why it could not start (a missing build list, a
-// scene that does not load, a save folder another game is playing on). The scenes are checked before the save is opened, so a bad start
-// leaves the saved game untouched.
+// scene that does not load, a save folder another game is playing on). The scenes are checked
+// before the save is opened, so a bad start leaves the saved game untouched.
 std::unique_ptr<engine::World> Launch(const LaunchOptions& options);

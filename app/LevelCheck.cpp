@@ -30,10 +30,11 @@ std::vector<std::string> LevelCheck::SceneNames(std::vector<std::string>& proble
     std::vector<std::string> named;
     std::error_code error;
     const fs::path scenes = assetDir_ / "scenes";
-    for (auto entry = fs::recursive_directory_iterator(scenes, error); !error && entry != fs::recursive_directory_iterator();
-         entry.increment(error)) {
+    for (auto entry = fs::recursive_directory_iterator(scenes, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
         if (entry->is_regular_file() && entry->path().extension() == ".json")
-            named.push_back(entry->path().lexically_relative(scenes).replace_extension().generic_string());
+            named.push_back(
+                entry->path().lexically_relative(scenes).replace_extension().generic_string());
     }
     std::sort(named.begin(), named.end());
     for (const std::string& name : named)
@@ -60,17 +61,18 @@ void LevelCheck::CheckScene(const std::string& name, std::vector<std::string>& p
     std::vector<std::string> amounts = AmountRules(file).Check(rules.objects());
     problems.insert(problems.end(), found.begin(), found.end());
     problems.insert(problems.end(), amounts.begin(), amounts.end());
-    const std::vector<std::string> modelProblems = ModelRules(world, file, assetDir_, models_).Check();
+    const std::vector<std::string> modelProblems =
+        ModelRules(world, file, assetDir_, models_).Check();
     problems.insert(problems.end(), modelProblems.begin(), modelProblems.end());
     keys_.insert(keys_.end(), rules.keys().begin(), rules.keys().end());
 }
 
 std::string LevelCheck::Relative(std::string line) const {
-    for (std::size_t at = line.find(assetPrefix_); at != std::string::npos; at = line.find(assetPrefix_, at)) {
+    for (std::size_t at = line.find(assetPrefix_); at != std::string::npos;
+         at = line.find(assetPrefix_, at)) {
         if (at == 0 || line[at - 1] == ' ' || line[at - 1] == '(' || line[at - 1] == '"')
             line.erase(at, assetPrefix_.size());
-        else
-            at += assetPrefix_.size();
+        else at += assetPrefix_.size();
     }
     return line;
 }
@@ -89,11 +91,14 @@ std::vector<std::string> LevelCheck::Run() {
     std::map<std::string, const KeyUse*> firstLevelUse;
     std::map<std::pair<std::string, std::string>, const KeyUse*> firstUseInFile;
     for (const KeyUse& use : keys_) {
-        const KeyUse* first = firstUseInFile.emplace(std::pair(use.file, use.key), &use).first->second;
-        if (first == &use && levelFiles.contains(use.file)) first = firstLevelUse.emplace(use.key, &use).first->second;
+        const KeyUse* first =
+            firstUseInFile.emplace(std::pair(use.file, use.key), &use).first->second;
+        if (first == &use && levelFiles.contains(use.file))
+            first = firstLevelUse.emplace(use.key, &use).first->second;
         if (first != &use)
-            problems.push_back(use.file + ": " + use.path + ": " + use.field + " \"" + use.key + "\" is also used by " +
-                               first->file + ": " + first->path + " (" + first->field + ")");
+            problems.push_back(use.file + ": " + use.path + ": " + use.field + " \"" + use.key +
+                               "\" is also used by " + first->file + ": " + first->path + " (" +
+                               first->field + ")");
     }
     // A prefab fault shows in every scene that uses the prefab; it is one fault to mend.
     std::vector<std::string> once;
@@ -104,9 +109,11 @@ std::vector<std::string> LevelCheck::Run() {
 }
 
 std::string LevelCheck::Summary() const {
-    const auto count = [](std::size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
-    return count(scenes_, "scene") + " (" + std::to_string(levels_) + " in the build list), " + count(objects_, "object") +
-           " and " + count(keys_.size(), "save key");
+    const auto count = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return count(scenes_, "scene") + " (" + std::to_string(levels_) + " in the build list), " +
+           count(objects_, "object") + " and " + count(keys_.size(), "save key");
 }
 
 int LevelCheck::Main(const fs::path& assetDir, std::ostream& out, std::ostream& err) {
@@ -118,6 +125,8 @@ int LevelCheck::Main(const fs::path& assetDir, std::ostream& out, std::ostream& 
     LevelCheck check(assetDir);
     const std::vector<std::string> problems = check.Run();
     for (const std::string& problem : problems) out << problem << "\n";
-    if (problems.empty()) out << "island check: " << check.Summary() << " in " << assetDir.string() << ": no problems\n";
+    if (problems.empty())
+        out << "island check: " << check.Summary() << " in " << assetDir.string()
+            << ": no problems\n";
     return problems.empty() ? 0 : 1;
 }

@@ -11,8 +11,8 @@ ENGINE_REFLECT(LoadErrorScreen) {}
 
 namespace {
 
-engine::RectTransform& Element(engine::World& world, const std::string& name, engine::GameObject& parent,
-                               glm::vec2 position, glm::vec2 size) {
+engine::RectTransform& Element(engine::World& world, const std::string& name,
+                               engine::GameObject& parent, glm::vec2 position, glm::vec2 size) {
     engine::GameObject& object = world.CreateObject(name, &parent.transform());
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.anchoredPosition = position;
@@ -35,10 +35,12 @@ LoadErrorScreen& LoadErrorScreen::Build(engine::World& world, const std::string&
     backdrop.anchorMin = {0, 0};
     backdrop.anchorMax = {1, 1};
     backdrop.gameObject().AddComponent<engine::Image>().colour = {0.16f, 0.18f, 0.24f, 1.0f};
-    Label(Element(world, "Title", root, {0, 560}, {960, 120}).gameObject(), "This level could not be loaded", 56);
+    Label(Element(world, "Title", root, {0, 560}, {960, 120}).gameObject(),
+          "This level could not be loaded", 56);
     Label(Element(world, "Message", root, {0, 80}, {960, 760}).gameObject(), message, 32);
     engine::RectTransform& button = Element(world, "Quit", root, {0, -560}, {420, 150});
     button.gameObject().AddComponent<engine::Image>().colour = {0.85f, 0.33f, 0.27f, 1.0f};
-    Label(Element(world, "Label", button.gameObject(), {0, 0}, {420, 150}).gameObject(), "Quit", 56);
+    Label(Element(world, "Label", button.gameObject(), {0, 0}, {420, 150}).gameObject(), "Quit",
+          56);
     return button.gameObject().AddComponent<LoadErrorScreen>();
 }

@@ -36,7 +36,8 @@ public:
 private:
     void CheckModel(const engine::Model& model);
     // Reports `what` unless a problem of the same `kind` was reported in this scene already.
-    void ReportOnce(const engine::GameObject& object, const std::string& kind, const std::string& what);
+    void ReportOnce(const engine::GameObject& object, const std::string& kind,
+                    const std::string& what);
 
     const engine::World& world_;
     std::string file_;

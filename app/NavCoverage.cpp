@@ -24,9 +24,11 @@ bool InsideConvex(const std::vector<glm::vec2>& corners, glm::vec2 p) {
     return corners.size() >= 3 && !(anyPositive && anyNegative);
 }
 
-void Walk(const engine::GameObject& object, const std::function<void(const engine::GameObject&)>& visit) {
+void Walk(const engine::GameObject& object,
+          const std::function<void(const engine::GameObject&)>& visit) {
     visit(object);
-    for (const engine::Transform* child : object.transform().children()) Walk(child->gameObject(), visit);
+    for (const engine::Transform* child : object.transform().children())
+        Walk(child->gameObject(), visit);
 }
 
 }  // namespace
@@ -41,7 +43,10 @@ void NavCoverage::Add(const engine::GameObject& object) {
         std::vector<glm::vec3> local = area->points;
         if (local.empty()) {
             const glm::vec2 half = area->size * 0.5f;
-            local = {{-half.x, 0, -half.y}, {half.x, 0, -half.y}, {half.x, 0, half.y}, {-half.x, 0, half.y}};
+            local = {{-half.x, 0, -half.y},
+                     {half.x, 0, -half.y},
+                     {half.x, 0, half.y},
+                     {-half.x, 0, half.y}};
         }
         Area footprint;
         footprint.height = object.transform().position().y;
@@ -55,7 +60,8 @@ void NavCoverage::Add(const engine::GameObject& object) {
 
 bool NavCoverage::Covers(glm::vec3 point) const {
     for (const Area& area : areas_)
-        if (std::fabs(point.y - area.height) <= kHeightTolerance && InsideConvex(area.corners, {point.x, point.z}))
+        if (std::fabs(point.y - area.height) <= kHeightTolerance &&
+            InsideConvex(area.corners, {point.x, point.z}))
             return true;
     return false;
 }

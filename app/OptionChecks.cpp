@@ -41,13 +41,16 @@ bool ParsesWhole(std::string_view text, T& value, std::errc& error) {
 }  // namespace
 
 CLI::Validator DecimalIn(const std::string& unit, double least, double most, bool aboveLeast) {
-    const std::string range = (aboveLeast ? "above " + Bound(least) + ", up to " : "from " + Bound(least) + " to ") + Bound(most);
+    const std::string range =
+        (aboveLeast ? "above " + Bound(least) + ", up to " : "from " + Bound(least) + " to ") +
+        Bound(most);
     const std::string expected = "expected a number" + Of(unit) + " " + range;
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double value = 0;
             std::errc error{};
-            if (!ParsesWhole(text, value, error)) return AsTyped(text) + " is not a number; " + expected;
+            if (!ParsesWhole(text, value, error))
+                return AsTyped(text) + " is not a number; " + expected;
             const bool inRange = error == std::errc() && std::isfinite(value) &&
                                  (aboveLeast ? value > least : value >= least) && value <= most;
             return inRange ? std::string() : expected + ", got " + AsTyped(text);
@@ -64,11 +67,13 @@ CLI::Validator WholeIn(const std::string& unit, std::int64_t least, std::uint64_
             bool inRange = false;
             if (!text.empty() && text.front() == '-') {
                 std::int64_t value = 0;
-                if (ParsesWhole(text, value, error)) inRange = error == std::errc() && value >= least;
+                if (ParsesWhole(text, value, error))
+                    inRange = error == std::errc() && value >= least;
             } else {
                 std::uint64_t value = 0;
                 if (ParsesWhole(text, value, error))
-                    inRange = error == std::errc() && value <= most && (least <= 0 || value >= static_cast<std::uint64_t>(least));
+                    inRange = error == std::errc() && value <= most &&
+                              (least <= 0 || value >= static_cast<std::uint64_t>(least));
             }
             if (inRange) return {};
             const bool digits = error == std::errc::result_out_of_range ||
@@ -76,7 +81,8 @@ CLI::Validator WholeIn(const std::string& unit, std::int64_t least, std::uint64_
             if (digits && !text.empty() && text != "-") return expected + ", got " + AsTyped(text);
             double number = 0;
             std::errc ignored{};
-            if (ParsesWhole(text, number, ignored)) return AsTyped(text) + " is not a whole number; " + expected;
+            if (ParsesWhole(text, number, ignored))
+                return AsTyped(text) + " is not a whole number; " + expected;
             return AsTyped(text) + " is not a number; " + expected;
         },
         range);
@@ -86,14 +92,16 @@ namespace {
 
 void RefuseOptionsAsValues(CLI::App& app, const CLI::Validator& given) {
     for (CLI::Option* option : app.get_options())
-        if (option->get_type_size() > 0) option->transform(given);  // first, before the option's own checks
+        if (option->get_type_size() > 0)
+            option->transform(given);  // first, before the option's own checks
     for (CLI::App* command : app.get_subcommands({})) RefuseOptionsAsValues(*command, given);
 }
 
 }  // namespace
 
 void CheckOptionValues(CLI::App& app) {
-    RefuseOptionsAsValues(app, CLI::Validator([](std::string& text) { return MissingValue(text); }, ""));
+    RefuseOptionsAsValues(app,
+                          CLI::Validator([](std::string& text) { return MissingValue(text); }, ""));
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
         static const std::regex kMissing(R"((\S+): \d+ required .* missing)");
         std::string message = error.what();

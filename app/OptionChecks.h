@@ -1,9 +1,10 @@
 // The checks every `island` option value goes through, with one message for each mistake.
 #pragma once
 
-#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
+
+#include <CLI/CLI.hpp>
 
 // The checks every `island` option value goes through, so that each command says the same thing
 // the same way: the range of a number is written once, shown in --help and in the error, and a
@@ -15,8 +16,10 @@
 // every option refuse a value that starts with "--" as a missing value, before its own checks.
 
 // A decimal number from `least` to `most` (above `least` when `aboveLeast`); `unit` names what it
-// counts ("seconds"), or is empty for a bare number. Refuses NaN, infinities and what is not a number.
-CLI::Validator DecimalIn(const std::string& unit, double least, double most, bool aboveLeast = false);
+// counts ("seconds"), or is empty for a bare number. Refuses NaN, infinities and what is not a
+// number.
+CLI::Validator DecimalIn(const std::string& unit, double least, double most,
+                         bool aboveLeast = false);
 
 // A whole number from `least` to `most`, written in decimal digits with an optional minus sign.
 CLI::Validator WholeIn(const std::string& unit, std::int64_t least, std::uint64_t most);

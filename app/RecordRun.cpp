@@ -39,7 +39,8 @@ public:
     virtual bool Write(const engine::sdl::OffscreenTarget& frame, int number) = 0;
     // Ends the recording with its sound; false (with the reason printed) when what was written is
     // not usable.
-    virtual bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) = 0;
+    virtual bool Finish(const std::vector<std::int16_t>& sound,
+                        const engine::AudioMixdown& mixer) = 0;
 };
 
 class PngFolder final : public ClipSink {
@@ -51,10 +52,12 @@ public:
         std::fprintf(stderr, "island: cannot write the frame %s\n", file.c_str());
         return false;
     }
-    bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) override {
+    bool Finish(const std::vector<std::int16_t>& sound,
+                const engine::AudioMixdown& mixer) override {
         std::string why;
         if (mixer.WriteWav(dir_ / kRecordedSoundFile, sound, why)) return true;
-        std::fprintf(stderr, "island: cannot write the sound %s: %s\n", (dir_ / kRecordedSoundFile).c_str(), why.c_str());
+        std::fprintf(stderr, "island: cannot write the sound %s: %s\n",
+                     (dir_ / kRecordedSoundFile).c_str(), why.c_str());
         return false;
     }
 
@@ -67,7 +70,8 @@ public:
     Mp4File(fs::path out, glm::ivec2 size, int fps) : clip_(std::move(out), size, fps) {}
     bool Start() { return clip_.Start(); }
     bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
-        // Three bytes a pixel rather than four: a quarter less to pipe, 200 MB a second at 1080 x 1920.
+        // Three bytes a pixel rather than four: a quarter less to pipe, 200 MB a second at 1080 x
+        // 1920.
         const std::vector<std::uint8_t>& pixels = frame.Pixels();
         std::uint8_t* at = clip_.NextFrame();
         for (std::size_t i = 0; i < pixels.size(); i += 4, at += 3) {
@@ -77,7 +81,8 @@ public:
         }
         return clip_.Send();
     }
-    bool Finish(const std::vector<std::int16_t>& sound, const engine::AudioMixdown& mixer) override {
+    bool Finish(const std::vector<std::int16_t>& sound,
+                const engine::AudioMixdown& mixer) override {
         return clip_.Finish(sound, mixer);
     }
 
@@ -93,12 +98,15 @@ bool HasExtension(const fs::path& path, const char* extension) {
 
 // Why `out` cannot take a recording, or empty when it can; checked before the game starts.
 std::string OutputProblem(const fs::path& out) {
-    if (!RecordsFrames(out) && !HasExtension(out, ".mp4")) return "expected a .mp4 video or a folder for PNG frames";
+    if (!RecordsFrames(out) && !HasExtension(out, ".mp4"))
+        return "expected a .mp4 video or a folder for PNG frames";
     if (RecordsFrames(out)) return {};
     const fs::path folder = out.parent_path().empty() ? fs::path(".") : out.parent_path();
     std::error_code ignored;
-    if (!fs::is_directory(folder, ignored)) return "there is no folder " + folder.string() + " to write it in";
-    if (access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " cannot be written to";
+    if (!fs::is_directory(folder, ignored))
+        return "there is no folder " + folder.string() + " to write it in";
+    if (access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written to";
     if (fs::is_directory(out, ignored)) return "a folder of that name is in the way";
     return {};
 }
@@ -109,7 +117,8 @@ std::unique_ptr<ClipSink> OpenSink(const RecordOptions& options) {
         std::error_code failure;
         fs::create_directories(options.out, failure);
         if (failure || !fs::is_directory(options.out)) {
-            std::fprintf(stderr, "island: cannot make the frame folder %s: %s\n", options.out.c_str(),
+            std::fprintf(stderr, "island: cannot make the frame folder %s: %s\n",
+                         options.out.c_str(),
                          failure ? failure.message().c_str() : "a file of that name is in the way");
             return nullptr;
         }
@@ -121,7 +130,8 @@ std::unique_ptr<ClipSink> OpenSink(const RecordOptions& options) {
 }
 
 // The exit code of the run: 0 when the whole clip is written, 2 when it is not or a level failed.
-int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink, const RecordOptions& options) {
+int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink,
+           const RecordOptions& options) {
     engine::sdl::OffscreenTarget target(options.size.x, options.size.y);
     engine::sdl::WorldRenderer renderer(target, options.assetDir);
     world.Service<engine::Screen>().SetSize(options.size.x, options.size.y);
@@ -136,7 +146,8 @@ int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink, c
     while (shown < frames && !end.Due()) {
         world.Step(step);
         if (end.levelFailed()) return end.Finish();
-        // The first frame opens the clip: a sound started while a frame was made is heard as it shows.
+        // The first frame opens the clip: a sound started while a frame was made is heard as it
+        // shows.
         if (shown == 0) start = world.time().realtimeSinceStartup();
         if (input) LogScriptErrors(*input, world);
         renderer.Draw(world);
@@ -147,7 +158,8 @@ int Record(engine::World& world, engine::ScriptedInput* input, ClipSink& sink, c
     }
     engine::AudioMixdown mixer(48000, &world.log());
     const std::vector<engine::AudioCall> none;
-    const bool written = sink.Finish(mixer.Render(sound ? sound->calls() : none, start, shown * step), mixer);
+    const bool written =
+        sink.Finish(mixer.Render(sound ? sound->calls() : none, start, shown * step), mixer);
     return end.Finish() == 0 && written ? 0 : 2;
 }
 
@@ -164,7 +176,8 @@ int RunRecord(const RecordOptions& options) {
         return 2;
     }
     std::optional<ScriptedGame> game = LaunchScripted(
-        {options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
+        {options.assetDir, options.saveDir, options.scene, options.seed, options.debug},
+        options.script);
     if (!game) return 2;
     engine::World* world = game->world.get();
     // A dead encoder must show up as a failed write, not end the process.

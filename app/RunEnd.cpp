@@ -36,7 +36,8 @@ bool RunEnd::Due() const { return world_.stopRequested() || levelFailed(); }
 
 int RunEnd::Finish() {
     if (levelFailed()) {
-        std::fprintf(stderr, "island: a level failed to load, so the game stopped; the save is as it was\n");
+        std::fprintf(
+            stderr, "island: a level failed to load, so the game stopped; the save is as it was\n");
         if (world_.log().echoesToStderr()) return 2;  // the log has just printed why
         const std::string& failure = world_.scenes().loadFailure();
         std::size_t from = 0;

@@ -91,9 +91,12 @@ StoreRead ReadStore(const fs::path& saveDir) {
     for (const char* name : kStoreFiles) {
         if (!fs::exists(saveDir / name, error)) continue;
         fs::copy_file(saveDir / name, scratch.path() / name, error);
-        if (!error) fs::permissions(scratch.path() / name, fs::perms::owner_read | fs::perms::owner_write, error);
+        if (!error)
+            fs::permissions(scratch.path() / name, fs::perms::owner_read | fs::perms::owner_write,
+                            error);
         if (error) {
-            read.problem = "cannot read " + (saveDir / name).string() + " (" + error.message() + ")";
+            read.problem =
+                "cannot read " + (saveDir / name).string() + " (" + error.message() + ")";
             return read;
         }
     }
@@ -122,7 +125,8 @@ std::string ValueText(const engine::PrefsStore::Value& value) {
     return "string \"" + EscapedText(std::get<std::string>(value)) + "\"";
 }
 
-// The file's text, read no further than the limit: a file past it is refused before it fills memory.
+// The file's text, read no further than the limit: a file past it is refused before it fills
+// memory.
 std::optional<std::string> ReadFile(const fs::path& file, std::string& why) {
     std::ifstream stream(file, std::ios::binary);
     if (!stream) {
@@ -184,15 +188,18 @@ bool InSaveFolder(const fs::path& file, const fs::path& saveDir) {
     std::error_code error;
     fs::path folder = fs::weakly_canonical(fs::absolute(saveDir, error), error).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();
-    const fs::path target = fs::weakly_canonical(fs::absolute(file, error), error).lexically_normal();
+    const fs::path target =
+        fs::weakly_canonical(fs::absolute(file, error), error).lexically_normal();
     if (error) return false;
-    const auto [end, unused] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+    const auto [end, unused] =
+        std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
     return end == folder.end();
 }
 
 // Applies `values` as the store's whole content in one flush; false (with why) if it did not land.
 // Opening the store is the game's own: a damaged one is moved aside first, and `note` says where.
-bool ReplaceStore(const fs::path& saveDir, const engine::PrefsStore::Values& values, std::string& why, std::string& note) {
+bool ReplaceStore(const fs::path& saveDir, const engine::PrefsStore::Values& values,
+                  std::string& why, std::string& note) {
     engine::Log log;
     log.SetEchoToStderr(false);
     auto store = engine::SqlitePrefsStore::Open(saveDir, log);
@@ -234,8 +241,10 @@ bool SaveCommands::Replace(const engine::PrefsStore::Values& values, const char*
 int SaveCommands::Show() {
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty()) return Refuse(read.problem, 2);
-    if (read.values.empty()) err_ << "island save: " << saveDir_.string() << " holds no saved keys\n";
-    for (const auto& [key, value] : read.values) out_ << EscapedText(key) << " " << ValueText(value) << "\n";
+    if (read.values.empty())
+        err_ << "island save: " << saveDir_.string() << " holds no saved keys\n";
+    for (const auto& [key, value] : read.values)
+        out_ << EscapedText(key) << " " << ValueText(value) << "\n";
     return 0;
 }
 
@@ -251,29 +260,36 @@ int SaveCommands::Export(const fs::path& file) {
         std::string bad = NotPlainText(key);
         if (bad.empty() && text) bad = NotPlainText(*text);
         if (!bad.empty())
-            return Refuse("key \"" + EscapedText(key) + "\" holds " + bad + ", which an import refuses; nothing exported", 2);
+            return Refuse("key \"" + EscapedText(key) + "\" holds " + bad +
+                              ", which an import refuses; nothing exported",
+                          2);
     }
     const std::string text = FormatSaveExport(read.values);
     if (file == "-") {
         out_ << text;
         return 0;
     }
-    if (!WriteFileWhole(file, text)) return Refuse("cannot write " + file.string() + "; nothing written", 1);
+    if (!WriteFileWhole(file, text))
+        return Refuse("cannot write " + file.string() + "; nothing written", 1);
     out_ << "exported " << read.values.size() << " keys to " << file.string() << "\n";
     return 0;
 }
 
 int SaveCommands::Import(const fs::path& file, bool replaceDamaged) {
-    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_)) return Refuse(*busy + "; nothing imported", 2);
+    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_))
+        return Refuse(*busy + "; nothing imported", 2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty() && !read.folderMissing && !(read.damaged && replaceDamaged))
-        return Refuse(read.problem + (read.damaged ? " (--replace-damaged moves it aside and imports)" : ""), 2);
+        return Refuse(
+            read.problem + (read.damaged ? " (--replace-damaged moves it aside and imports)" : ""),
+            2);
     std::string why;
     const std::optional<std::string> text = ReadFile(file, why);
     if (!text) return Refuse(why, 2);
     const SaveExportParse parse = ParseSaveExport(*text);
     if (!parse.ok()) {
-        for (const std::string& error : parse.errors) err_ << "island save: " << file.string() << ": " << error << "\n";
+        for (const std::string& error : parse.errors)
+            err_ << "island save: " << file.string() << ": " << error << "\n";
         return Refuse("nothing imported; the save is unchanged", 2);
     }
     if (!Replace(parse.entries, "import")) return 1;
@@ -282,7 +298,8 @@ int SaveCommands::Import(const fs::path& file, bool replaceDamaged) {
 }
 
 int SaveCommands::Reset(bool yes) {
-    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_)) return Refuse(*busy + "; nothing erased", 2);
+    if (auto busy = engine::SaveFolderLock::HeldElsewhere(saveDir_))
+        return Refuse(*busy + "; nothing erased", 2);
     const StoreRead read = ReadStore(saveDir_);
     if (!read.problem.empty() && !read.damaged) return Refuse(read.problem, 2);
     if (!read.fileExists) {
@@ -291,9 +308,11 @@ int SaveCommands::Reset(bool yes) {
     }
     if (!yes) {
         if (read.damaged)
-            out_ << "The save is damaged: " << read.damage << ". Move it aside and start an empty save?";
+            out_ << "The save is damaged: " << read.damage
+                 << ". Move it aside and start an empty save?";
         else
-            out_ << "Erase all " << read.values.size() << " saved keys in " << saveDir_.string() << "?";
+            out_ << "Erase all " << read.values.size() << " saved keys in " << saveDir_.string()
+                 << "?";
         out_ << " Type yes to confirm: " << std::flush;
         std::string answer;
         if (!std::getline(in_, answer) || answer != "yes") {
@@ -302,9 +321,7 @@ int SaveCommands::Reset(bool yes) {
         }
     }
     if (!Replace({}, "reset")) return 1;
-    if (read.damaged)
-        out_ << "started an empty save in " << saveDir_.string() << "\n";
-    else
-        out_ << "erased " << read.values.size() << " keys in " << saveDir_.string() << "\n";
+    if (read.damaged) out_ << "started an empty save in " << saveDir_.string() << "\n";
+    else out_ << "erased " << read.values.size() << " keys in " << saveDir_.string() << "\n";
     return 0;
 }

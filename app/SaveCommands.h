@@ -27,7 +27,8 @@
 // 2 refused before touching anything (missing folder, corrupt store, unreadable or invalid file).
 class SaveCommands {
 public:
-    SaveCommands(std::filesystem::path saveDir, std::istream& in, std::ostream& out, std::ostream& err);
+    SaveCommands(std::filesystem::path saveDir, std::istream& in, std::ostream& out,
+                 std::ostream& err);
 
     // One line per key in key order: `name type value`, strings in JSON quotes.
     int Show();

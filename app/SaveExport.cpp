@@ -3,16 +3,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <unordered_set>
 #include <variant>
-#include <cstdio>
-
-#include "engine/scene/JsonEvents.h"
-#include "engine/scene/JsonValue.h"
 
 #include "engine/prefs/PrefsKey.h"
+#include "engine/scene/JsonEvents.h"
+#include "engine/scene/JsonValue.h"
 #include "state/SaveKeys.h"
 
 namespace {
@@ -44,7 +43,8 @@ std::optional<engine::PrefsStore::Value> IntValue(const JsonValue& value, std::s
         why = "an int value must be a whole number";
         return std::nullopt;
     }
-    if (value.kind() == JsonValue::Kind::Unsigned || value.integer() < std::numeric_limits<std::int32_t>::min() ||
+    if (value.kind() == JsonValue::Kind::Unsigned ||
+        value.integer() < std::numeric_limits<std::int32_t>::min() ||
         value.integer() > std::numeric_limits<std::int32_t>::max()) {
         why = "an int value must fit in 32 bits";
         return std::nullopt;
@@ -126,7 +126,11 @@ struct Character {
 
 Character Decode(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || at + length > text.size()) return {};
     std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -134,7 +138,8 @@ Character Decode(std::string_view text, std::size_t at) {
         if ((next & 0xC0) != 0x80) return {};
         code = (code << 6) | (next & 0x3Fu);
     }
-    const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                          (length == 4 && code < 0x10000);
     if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
     return {code, length};
 }
@@ -168,7 +173,9 @@ public:
     // keeps the names it has seen, so that a file of many fields is still read in linear time.
     bool Key(std::string& name) override {
         twin_ = !InKeys() && !open_.back().keys.insert(name).second;
-        if (twin_) result_.errors.push_back("key \"" + EscapedText(name) + "\" appears twice in one object");
+        if (twin_)
+            result_.errors.push_back("key \"" + EscapedText(name) +
+                                     "\" appears twice in one object");
         key_ = std::move(name);
         return true;
     }
@@ -180,8 +187,8 @@ public:
 private:
     struct Frame {
         JsonValue value;
-        std::string key;  // the name it goes under in the object that holds it
-        bool twin = false;  // that name was taken already
+        std::string key;                       // the name it goes under in the object that holds it
+        bool twin = false;                     // that name was taken already
         std::unordered_set<std::string> keys;  // the names of its members, when it is an object
     };
 
@@ -192,7 +199,9 @@ private:
     }
 
     // The object "keys" of the document is open and a value directly inside it is arriving.
-    bool InKeys() const { return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.isObject(); }
+    bool InKeys() const {
+        return open_.size() == 2 && open_.back().key == "keys" && open_.back().value.isObject();
+    }
 
     bool Open(JsonValue value) {
         if (open_.empty() && !value.isObject()) return NotAnObject();
@@ -232,7 +241,8 @@ private:
         if (key.empty()) {
             result_.errors.push_back("a key has an empty name");
         } else if (std::string bad = NotPlainText(key); !bad.empty()) {
-            result_.errors.push_back("the key \"" + EscapedText(key) + "\" holds " + bad + "; a key must be plain text");
+            result_.errors.push_back("the key \"" + EscapedText(key) + "\" holds " + bad +
+                                     "; a key must be plain text");
         } else if (auto value = EntryValue(entry, why)) {
             if (std::string wrong = WrongOwnType(key, *value); !wrong.empty())
                 result_.errors.push_back("key \"" + key + "\": " + wrong);

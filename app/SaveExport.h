@@ -8,7 +8,8 @@
 
 #include "engine/prefs/PrefsStore.h"
 
-// The text form of a saved game, as `island save export` writes it and `island save import` reads it:
+// The text form of a saved game, as `island save export` writes it and `island save import` reads
+// it:
 //
 //   {"format":"island-save","version":1,
 //    "keys":{"Coins":{"type":"int","value":120},"Music":{"type":"float","value":0.5},

@@ -31,8 +31,9 @@ constexpr auto kEvenInactive = engine::World::FindInactive::Include;
 
 SimObserver::SimObserver(engine::World& world) : world_(world) {}
 
-void SimObserver::Note(const char* event, std::int64_t coins) { events.push_back({world_.time().time(), event, coins}); }
-
+void SimObserver::Note(const char* event, std::int64_t coins) {
+    events.push_back({world_.time().time(), event, coins});
+}
 
 // A scene load brings a new shop: find its manager, wallet and workers once.
 void SimObserver::Rewire() {
@@ -51,18 +52,24 @@ void SimObserver::Rewire() {
         });
     }
     workers_.clear();
-    for (PlayerControl* worker : world_.FindComponents<PlayerControl>(kEvenInactive)) workers_.emplace_back(worker);
+    for (PlayerControl* worker : world_.FindComponents<PlayerControl>(kEvenInactive))
+        workers_.emplace_back(worker);
     menus_.clear();
-    for (ProductionUpgrade* menu : world_.FindComponents<ProductionUpgrade>(kEvenInactive)) menus_.push_back({menu, menu->level, false});
+    for (ProductionUpgrade* menu : world_.FindComponents<ProductionUpgrade>(kEvenInactive))
+        menus_.push_back({menu, menu->level, false});
     upgrades_.clear();
-    for (MainUpgradeContent* entry : world_.FindComponents<MainUpgradeContent>(kEvenInactive)) upgrades_.emplace_back(entry, entry->isUpgraded);
+    for (MainUpgradeContent* entry : world_.FindComponents<MainUpgradeContent>(kEvenInactive))
+        upgrades_.emplace_back(entry, entry->isUpgraded);
     islandPanels_.clear();
-    for (NextLevelPanel* panel : world_.FindComponents<NextLevelPanel>(kEvenInactive)) islandPanels_.emplace_back(panel, panel->isAllUpgraded);
+    for (NextLevelPanel* panel : world_.FindComponents<NextLevelPanel>(kEvenInactive))
+        islandPanels_.emplace_back(panel, panel->isAllUpgraded);
     floatingRewards_.clear();
-    for (FloatingObject* reward : world_.FindComponents<FloatingObject>(kEvenInactive)) floatingRewards_.emplace_back(reward, reward->isTapped);
+    for (FloatingObject* reward : world_.FindComponents<FloatingObject>(kEvenInactive))
+        floatingRewards_.emplace_back(reward, reward->isTapped);
 
     const int buildIndex = world_.scenes().activeSceneBuildIndex();
-    if (islandJustBought_ && buildIndex == 1 && lastBuildIndex_ == world_.scenes().sceneCountInBuildSettings() - 1)
+    if (islandJustBought_ && buildIndex == 1 &&
+        lastBuildIndex_ == world_.scenes().sceneCountInBuildSettings() - 1)
         Note("wrap_around");
     islandJustBought_ = false;
     lastBuildIndex_ = buildIndex;
@@ -178,13 +185,15 @@ void SimObserver::CheckWorkers() {
     for (const auto& ref : workers_) {
         const PlayerControl* worker = ref.get();
         // An idle worker holds nothing, whatever task it last looked at.
-        if (!worker || !worker->gameObject().activeInHierarchy() || worker->playerStatus == PlayerStatus::Idle) continue;
+        if (!worker || !worker->gameObject().activeInHierarchy() ||
+            worker->playerStatus == PlayerStatus::Idle)
+            continue;
         if (const Task* task = worker->currentTask.get(); task && SeenBefore(tasks, task))
             Violation("task_held_twice");
         const bool fetching = worker->playerStatus == PlayerStatus::GettingProduct ||
                               worker->playerStatus == PlayerStatus::WaitingProduct;
-        if (const GetProductPoint* slot = worker->currentGetProductPoint.get(); fetching && slot &&
-                                                                               SeenBefore(slots, slot))
+        if (const GetProductPoint* slot = worker->currentGetProductPoint.get();
+            fetching && slot && SeenBefore(slots, slot))
             Violation("slot_held_twice");
     }
 }
@@ -195,7 +204,8 @@ void SimObserver::CheckPoints() {
     for (const auto& ref : shop_->customerList) {
         const CustomerControl* customer = ref.get();
         if (!customer || customer->customerStatus == CustomerStatus::Leaving) continue;
-        if (const CustomerPoint* point = customer->customerPoint.get(); point && SeenBefore(taken, point))
+        if (const CustomerPoint* point = customer->customerPoint.get();
+            point && SeenBefore(taken, point))
             Violation("point_with_two_customers");
     }
 }
@@ -208,15 +218,19 @@ void SimObserver::CheckWalkers(double dt) {
     if (!navigation.hasMesh()) return;
     std::vector<const engine::NavAgent*> agents;
     for (const auto& ref : shop_->customerList)
-        if (const CustomerControl* c = ref.get(); c && c->navMeshAgent) agents.push_back(c->navMeshAgent.get());
+        if (const CustomerControl* c = ref.get(); c && c->navMeshAgent)
+            agents.push_back(c->navMeshAgent.get());
     for (const auto& ref : workers_)
-        if (const PlayerControl* w = ref.get(); w && w->navMeshAgent) agents.push_back(w->navMeshAgent.get());
+        if (const PlayerControl* w = ref.get(); w && w->navMeshAgent)
+            agents.push_back(w->navMeshAgent.get());
     for (const engine::NavAgent* agent : agents) {
         if (!agent->isActiveAndEnabled()) continue;
         const glm::vec3 at = agent->transform().position();
         const std::optional<glm::vec3> nearest = navigation.NearestPoint(at);
         double& off = offMeshSeconds_[agent->gameObject().creationOrder()];
-        const bool lost = !nearest || glm::distance(glm::vec2(at.x, at.z), glm::vec2(nearest->x, nearest->z)) > kOffMeshMetres;
+        const bool lost =
+            !nearest || glm::distance(glm::vec2(at.x, at.z), glm::vec2(nearest->x, nearest->z)) >
+                            kOffMeshMetres;
         const bool wasOver = off > kOffMeshSeconds;
         off = lost ? off + elapsed : 0.0;
         if (!wasOver && off > kOffMeshSeconds) Violation("agent_off_mesh");

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 #include <map>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/object/Object.h"
@@ -78,8 +78,8 @@ private:
         bool selling = false;  // an unlock menu still selling its station
     };
     std::vector<Menu> menus_;
-    std::vector<std::pair<engine::Ref<MainUpgradeContent>, bool>> upgrades_;  // with "bought"
-    std::vector<std::pair<engine::Ref<NextLevelPanel>, bool>> islandPanels_;  // with "complete"
+    std::vector<std::pair<engine::Ref<MainUpgradeContent>, bool>> upgrades_;     // with "bought"
+    std::vector<std::pair<engine::Ref<NextLevelPanel>, bool>> islandPanels_;     // with "complete"
     std::vector<std::pair<engine::Ref<FloatingObject>, bool>> floatingRewards_;  // with "tapped"
     std::size_t logLinesSeen_ = 0;
     int lastBuildIndex_ = -1;

@@ -28,19 +28,21 @@
 namespace {
 
 constexpr double kHour = 3600;
-// The loading screen takes a few seconds; a purchase that opens no island within this long stops the run anyway.
+// The loading screen takes a few seconds; a purchase that opens no island within this long stops
+// the run anyway.
 constexpr double kLandingSeconds = 30;
 
 // What a run measured beside the game's own state.
 struct Measures {
     double wallSeconds = 0;
-    double simulatorSeconds = 0;  // the observer's checks and the player bot: the simulator, not the game
-    double peakMiBAfterHour1 = 0;  // 0 when the run was shorter
+    double simulatorSeconds =
+        0;  // the observer's checks and the player bot: the simulator, not the game
+    double peakMiBAfterHour1 = 0;             // 0 when the run was shorter
     std::vector<std::int64_t> coinsByMinute;  // coins earned by the end of each whole game minute
 };
 
-engine::JsonValue Report(const SimOptions& options, engine::World& world, const SimObserver& observer,
-                         const Measures& measures) {
+engine::JsonValue Report(const SimOptions& options, engine::World& world,
+                         const SimObserver& observer, const Measures& measures) {
     std::int64_t coins = 0, gems = 0;
     auto wallets = world.FindComponents<MoneyManager>();
     if (!wallets.empty()) {
@@ -49,7 +51,8 @@ engine::JsonValue Report(const SimOptions& options, engine::World& world, const 
     }
     engine::JsonValue violations = engine::JsonValue::Object();
     std::int64_t total = 0;
-    for (const char* kind : {"task_held_twice", "slot_held_twice", "point_with_two_customers", "agent_off_mesh"}) {
+    for (const char* kind :
+         {"task_held_twice", "slot_held_twice", "point_with_two_customers", "agent_off_mesh"}) {
         auto it = observer.violations.find(kind);
         const std::int64_t count = it == observer.violations.end() ? 0 : it->second;
         violations.Set(kind, count);
@@ -101,7 +104,9 @@ engine::JsonValue Report(const SimOptions& options, engine::World& world, const 
     return report;
 }
 
-double Number(const engine::JsonValue& object, std::string_view key) { return object.Find(key)->number(); }
+double Number(const engine::JsonValue& object, std::string_view key) {
+    return object.Find(key)->number();
+}
 
 std::string Text(const engine::JsonValue& r) {
     const engine::JsonValue& machine = *r.Find("machine");
@@ -111,16 +116,19 @@ std::string Text(const engine::JsonValue& r) {
     const double rest = wall - navigation - saving - Number(machine, "simulator_wall_seconds");
     const double gameSeconds = Number(r, "game_seconds");
     char line[640];
-    std::snprintf(line, sizeof line,
-                  "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the wall time, "
-                  "the rest of the game %.2fx navigation, saving to disk %.2fx), %lld customers served, "
-                  "%lld coins earned, %lld faults, %lld invariant violations, peak memory %.1f MiB\n",
-                  r.Find("scene")->string().c_str(), gameSeconds, wall, gameSeconds / wall, 100.0 * navigation / wall,
-                  rest / navigation, saving / navigation, static_cast<long long>(r.Find("customers_served")->integer()),
-                  static_cast<long long>(r.Find("coins_earned")->integer()),
-                  static_cast<long long>(r.Find("faults")->integer()),
-                  static_cast<long long>(r.Find("invariant_violations")->Find("total")->integer()),
-                  Number(machine, "peak_memory_mib"));
+    std::snprintf(
+        line, sizeof line,
+        "%s: %.0f game seconds in %.2f wall seconds (%.0fx real time; navigation %.0f%% of the "
+        "wall time, "
+        "the rest of the game %.2fx navigation, saving to disk %.2fx), %lld customers served, "
+        "%lld coins earned, %lld faults, %lld invariant violations, peak memory %.1f MiB\n",
+        r.Find("scene")->string().c_str(), gameSeconds, wall, gameSeconds / wall,
+        100.0 * navigation / wall, rest / navigation, saving / navigation,
+        static_cast<long long>(r.Find("customers_served")->integer()),
+        static_cast<long long>(r.Find("coins_earned")->integer()),
+        static_cast<long long>(r.Find("faults")->integer()),
+        static_cast<long long>(r.Find("invariant_violations")->Find("total")->integer()),
+        Number(machine, "peak_memory_mib"));
     return line;
 }
 
@@ -128,12 +136,14 @@ std::string Text(const engine::JsonValue& r) {
 
 std::optional<std::string> Simulate(const SimOptions& options) {
     if (options.script && options.policy != "idle") {
-        std::fprintf(stderr, "island sim: a script plays the input, so the policy must be idle, not %s\n",
+        std::fprintf(stderr,
+                     "island sim: a script plays the input, so the policy must be idle, not %s\n",
                      options.policy.c_str());
         return std::nullopt;
     }
-    std::optional<ScriptedGame> game =
-        LaunchScripted({options.assetDir, options.saveDir, options.scene, options.seed, options.debug}, options.script);
+    std::optional<ScriptedGame> game = LaunchScripted(
+        {options.assetDir, options.saveDir, options.scene, options.seed, options.debug},
+        options.script);
     if (!game) return std::nullopt;
     engine::World* world = game->world.get();
     world->log().SetEchoToStderr(!options.json);
@@ -169,21 +179,30 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         watchingTicks += engine::ProfileClock::Now() - looked;
         if (i + 1 == hourFrames) measures.peakMiBAfterHour1 = PeakResidentMiB();
         // Half a step early: game time is a sum of steps, and 3600 of 1/60 s fall short of 60 s.
-        if (world->time().time() + step / 2 >= 60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
+        if (world->time().time() + step / 2 >=
+            60.0 * static_cast<double>(measures.coinsByMinute.size() + 1))
             measures.coinsByMinute.push_back(observer.coinsEarned);
         if (options.untilIslands > 0 && observer.islandsBought >= options.untilIslands) {
-            // Play on until the island the last purchase opens has loaded, to show where the game lands.
-            if (!purchasedAt) purchasedAt = {world->time().realtimeSinceStartup(), world->scenes().loadCount()};
-            const bool landed = world->scenes().loadCount() > purchasedAt->loads && world->scenes().activeSceneBuildIndex() > 0;
-            if (landed || world->time().realtimeSinceStartup() - purchasedAt->at > kLandingSeconds) break;
+            // Play on until the island the last purchase opens has loaded, to show where the game
+            // lands.
+            if (!purchasedAt)
+                purchasedAt = {world->time().realtimeSinceStartup(), world->scenes().loadCount()};
+            const bool landed = world->scenes().loadCount() > purchasedAt->loads &&
+                                world->scenes().activeSceneBuildIndex() > 0;
+            if (landed || world->time().realtimeSinceStartup() - purchasedAt->at > kLandingSeconds)
+                break;
         }
     }
-    measures.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    measures.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     measures.simulatorSeconds = engine::ProfileClock::Seconds(watchingTicks);
     if (end.Finish() != 0) return std::nullopt;
     if (observer.islandsBought < options.untilIslands)
-        std::fprintf(stderr, "island sim: stopped at the end of %g minutes of game time with %lld of the %d next islands bought\n",
-                     options.minutes, static_cast<long long>(observer.islandsBought), options.untilIslands);
+        std::fprintf(stderr,
+                     "island sim: stopped at the end of %g minutes of game time with %lld of the "
+                     "%d next islands bought\n",
+                     options.minutes, static_cast<long long>(observer.islandsBought),
+                     options.untilIslands);
 
     const engine::JsonValue report = Report(options, *world, observer, measures);
     return options.json ? report.Dump(2) : Text(report);

@@ -18,9 +18,9 @@ struct SimOptions {
     std::uint64_t seed = 1;
     bool debug = false;  // developer tools (the debug panel) shown
     int framesPerSecond = 60;
-    std::string policy = "idle";  // "idle": no input; "greedy": a player bot
+    std::string policy = "idle";                  // "idle": no input; "greedy": a player bot
     std::optional<std::filesystem::path> script;  // input played from a script (policy "idle")
-    int untilIslands = 0;         // stop after this many next-island purchases; 0: play all minutes
+    int untilIslands = 0;  // stop after this many next-island purchases; 0: play all minutes
     bool json = false;
 };
 

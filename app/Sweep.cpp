@@ -21,7 +21,8 @@
 namespace {
 
 bool ParseSeed(std::string_view text, std::uint64_t& seed) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
     return ec == std::errc() && end == text.data() + text.size();
 }
@@ -34,9 +35,13 @@ std::optional<SeedRange> ParseSeedRange(std::string_view text, std::string& erro
     SeedRange range;
     const bool parsed = dash == std::string_view::npos
                             ? ParseSeed(text, range.first) && ParseSeed(text, range.last)
-                            : ParseSeed(text.substr(0, dash), range.first) && ParseSeed(text.substr(dash + 1), range.last);
+                            : ParseSeed(text.substr(0, dash), range.first) &&
+                                  ParseSeed(text.substr(dash + 1), range.last);
     if (!parsed) {
-        error = "expected seeds A-B (whole numbers from 0 to 18446744073709551615, e.g. 1-200) or one seed, got " + typed;
+        error =
+            "expected seeds A-B (whole numbers from 0 to 18446744073709551615, e.g. 1-200) or one "
+            "seed, got " +
+            typed;
         return std::nullopt;
     }
     if (range.last < range.first) {
@@ -48,15 +53,18 @@ std::optional<SeedRange> ParseSeedRange(std::string_view text, std::string& erro
 
 Spread SpreadOf(std::vector<std::optional<double>> values, Worse worse) {
     // Ranked from the best: the missing go last, as the worst.
-    std::sort(values.begin(), values.end(), [worse](const std::optional<double>& a, const std::optional<double>& b) {
-        if (!a || !b) return a.has_value() && !b.has_value();
-        return worse == Worse::Later ? *a < *b : *a > *b;
-    });
+    std::sort(values.begin(), values.end(),
+              [worse](const std::optional<double>& a, const std::optional<double>& b) {
+                  if (!a || !b) return a.has_value() && !b.has_value();
+                  return worse == Worse::Later ? *a < *b : *a > *b;
+              });
     Spread spread;
     spread.runs = values.size();
-    spread.reached = static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [](auto& v) { return v.has_value(); }));
+    spread.reached = static_cast<std::size_t>(
+        std::count_if(values.begin(), values.end(), [](auto& v) { return v.has_value(); }));
     if (values.empty()) return spread;
-    // Nearest rank counts from the low end: the best-first order for a time, its reverse for a rate.
+    // Nearest rank counts from the low end: the best-first order for a time, its reverse for a
+    // rate.
     const auto at = [&](std::size_t percent) -> std::optional<double> {
         const std::size_t rank = std::max<std::size_t>(1, (percent * values.size() + 99) / 100);
         return values[worse == Worse::Later ? rank - 1 : values.size() - rank];
@@ -103,34 +111,39 @@ const engine::JsonValue& Member(const engine::JsonValue& object, std::string_vie
 
 double Number(const engine::JsonValue& object, std::string_view key) {
     const engine::JsonValue& value = Member(object, key);
-    if (!value.isNumber()) throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not a number");
+    if (!value.isNumber())
+        throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not a number");
     return value.number();
 }
 
 std::int64_t Whole(const engine::JsonValue& object, std::string_view key) {
     const engine::JsonValue& value = Member(object, key);
     if (value.kind() != engine::JsonValue::Kind::Int)
-        throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not a whole number");
+        throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() +
+                         ", not a whole number");
     return value.integer();
 }
 
 const std::vector<engine::JsonValue>& Items(const engine::JsonValue& object, std::string_view key) {
     const engine::JsonValue& value = Member(object, key);
-    if (!value.isArray()) throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not an array");
+    if (!value.isArray())
+        throw Unreadable("\"" + std::string(key) + "\" is " + value.Describe() + ", not an array");
     return value.items();
 }
 
 SweepRun ReadRun(const engine::JsonValue& report) {
     SweepRun run;
     const engine::JsonValue& seed = Member(report, "seed");
-    run.seed = seed.kind() == engine::JsonValue::Kind::Unsigned ? seed.unsignedInteger()
-                                                                  : static_cast<std::uint64_t>(Whole(report, "seed"));
+    run.seed = seed.kind() == engine::JsonValue::Kind::Unsigned
+                   ? seed.unsignedInteger()
+                   : static_cast<std::uint64_t>(Whole(report, "seed"));
     run.gameSeconds = Number(report, "game_seconds");
     run.coinsEarned = Whole(report, "coins_earned");
     run.faults = Whole(report, "faults");
     run.violations = Whole(Member(report, "invariant_violations"), "total");
     for (const engine::JsonValue& coins : Items(report, "coins_earned_by_minute")) {
-        if (coins.kind() != engine::JsonValue::Kind::Int) throw Unreadable("\"coins_earned_by_minute\" holds " + coins.Describe());
+        if (coins.kind() != engine::JsonValue::Kind::Int)
+            throw Unreadable("\"coins_earned_by_minute\" holds " + coins.Describe());
         run.coinsByMinute.push_back(coins.integer());
     }
     std::map<std::string_view, int> seen;
@@ -140,8 +153,9 @@ SweepRun ReadRun(const engine::JsonValue& report) {
             if (name.string() != m.event) continue;
             const int count = ++seen[m.event];
             if (m.numbered || count == 1)
-                run.milestones.emplace_back(m.numbered ? m.milestone + std::to_string(count) : m.milestone,
-                                            Number(event, "t"));
+                run.milestones.emplace_back(
+                    m.numbered ? m.milestone + std::to_string(count) : m.milestone,
+                    Number(event, "t"));
         }
     }
     return run;
@@ -188,12 +202,14 @@ std::optional<double> TimeTo(const SweepRun& run, const std::string& milestone) 
 
 SweepSummary Summarize(const std::vector<SweepRun>& runs, int untilIslands) {
     std::vector<std::string> names;
-    for (int island = 1; island <= untilIslands; ++island) names.push_back("next_island_" + std::to_string(island));
+    for (int island = 1; island <= untilIslands; ++island)
+        names.push_back("next_island_" + std::to_string(island));
     for (const SweepRun& run : runs)
         for (const auto& [name, t] : run.milestones)
             if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    std::stable_sort(names.begin(), names.end(),
-                     [](const std::string& a, const std::string& b) { return PlayOrder(a) < PlayOrder(b); });
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return PlayOrder(a) < PlayOrder(b);
+    });
 
     SweepSummary summary;
     for (const std::string& name : names) {
@@ -204,7 +220,8 @@ SweepSummary Summarize(const std::vector<SweepRun>& runs, int untilIslands) {
     std::vector<std::optional<double>> rates;
     std::size_t minutes = 0;
     for (const SweepRun& run : runs) {
-        if (run.gameSeconds > 0) rates.emplace_back(static_cast<double>(run.coinsEarned) * 60 / run.gameSeconds);
+        if (run.gameSeconds > 0)
+            rates.emplace_back(static_cast<double>(run.coinsEarned) * 60 / run.gameSeconds);
         minutes = std::max(minutes, run.coinsByMinute.size());
         summary.faults += run.faults;
         summary.violations += run.violations;
@@ -214,7 +231,8 @@ SweepSummary Summarize(const std::vector<SweepRun>& runs, int untilIslands) {
         std::vector<std::optional<double>> earned;
         for (const SweepRun& run : runs)
             if (m < run.coinsByMinute.size())
-                earned.emplace_back(static_cast<double>(run.coinsByMinute[m] - (m > 0 ? run.coinsByMinute[m - 1] : 0)));
+                earned.emplace_back(static_cast<double>(run.coinsByMinute[m] -
+                                                        (m > 0 ? run.coinsByMinute[m - 1] : 0)));
         summary.coinsInMinute.push_back(SpreadOf(std::move(earned), Worse::Lower));
     }
     return summary;
@@ -223,16 +241,28 @@ SweepSummary Summarize(const std::vector<SweepRun>& runs, int untilIslands) {
 std::vector<std::string> SimArguments(const SweepOptions& options, std::uint64_t seed) {
     char hours[32];
     std::snprintf(hours, sizeof hours, "%.10g", options.hours);
-    std::vector<std::string> args{options.island.string(), "sim", "--scene", options.scene, "--seed", std::to_string(seed),
-                                  "--policy", "greedy", "--hours", hours, "--json"};
-    if (options.untilIslands > 0) args.insert(args.end(), {"--until-islands", std::to_string(options.untilIslands)});
+    std::vector<std::string> args{options.island.string(),
+                                  "sim",
+                                  "--scene",
+                                  options.scene,
+                                  "--seed",
+                                  std::to_string(seed),
+                                  "--policy",
+                                  "greedy",
+                                  "--hours",
+                                  hours,
+                                  "--json"};
+    if (options.untilIslands > 0)
+        args.insert(args.end(), {"--until-islands", std::to_string(options.untilIslands)});
     if (!options.assetDir.empty()) args.insert(args.end(), {"--assets", options.assetDir.string()});
     return args;
 }
 
 namespace {
 
-engine::JsonValue OrNull(const std::optional<double>& value) { return value ? engine::JsonValue(*value) : engine::JsonValue(); }
+engine::JsonValue OrNull(const std::optional<double>& value) {
+    return value ? engine::JsonValue(*value) : engine::JsonValue();
+}
 
 engine::JsonValue SpreadJson(const Spread& spread, bool withReached) {
     engine::JsonValue json = engine::JsonValue::Object();
@@ -246,10 +276,12 @@ engine::JsonValue SpreadJson(const Spread& spread, bool withReached) {
 
 }  // namespace
 
-std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& runs, double wallSeconds) {
+std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& runs,
+                      double wallSeconds) {
     const SweepSummary summary = Summarize(runs, options.untilIslands);
     engine::JsonValue milestones = engine::JsonValue::Object();
-    for (const auto& [name, spread] : summary.milestones) milestones.Set(name, SpreadJson(spread, true));
+    for (const auto& [name, spread] : summary.milestones)
+        milestones.Set(name, SpreadJson(spread, true));
     engine::JsonValue byMinute = engine::JsonValue::Array();
     for (std::size_t m = 0; m < summary.coinsInMinute.size(); ++m) {
         engine::JsonValue minute = SpreadJson(summary.coinsInMinute[m], false);
@@ -271,7 +303,9 @@ std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& 
     engine::JsonValue report = engine::JsonValue::Object();
     report.Set("scene", options.scene)
         .Set("policy", "greedy")
-        .Set("seeds", engine::JsonValue::Object().Set("first", options.seeds.first).Set("last", options.seeds.last))
+        .Set("seeds", engine::JsonValue::Object()
+                          .Set("first", options.seeds.first)
+                          .Set("last", options.seeds.last))
         .Set("until_islands", options.untilIslands)
         .Set("hours", options.hours)
         .Set("runs", runs.size())
@@ -282,7 +316,9 @@ std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& 
         .Set("coins_per_minute_by_minute", std::move(byMinute))
         .Set("seeds_played", std::move(played))
         // What this machine took, apart, as in the simulator's own report.
-        .Set("machine", engine::JsonValue::Object().Set("jobs", options.jobs).Set("wall_seconds", wallSeconds));
+        .Set(
+            "machine",
+            engine::JsonValue::Object().Set("jobs", options.jobs).Set("wall_seconds", wallSeconds));
     return report.Dump(2);
 }
 
@@ -293,10 +329,8 @@ namespace {
 std::string Time(const std::optional<double>& seconds, bool inSeconds) {
     if (!seconds) return "not reached";
     char text[32];
-    if (inSeconds)
-        std::snprintf(text, sizeof text, "%.1f s", *seconds);
-    else
-        std::snprintf(text, sizeof text, "%.1f min", *seconds / 60);
+    if (inSeconds) std::snprintf(text, sizeof text, "%.1f s", *seconds);
+    else std::snprintf(text, sizeof text, "%.1f min", *seconds / 60);
     return text;
 }
 
@@ -313,23 +347,28 @@ std::string SweepText(const SweepOptions& options, const std::vector<SweepRun>& 
     const SweepSummary summary = Summarize(runs, options.untilIslands);
     std::string text;
     char line[256];
-    std::snprintf(line, sizeof line, "%s, greedy, seeds %llu-%llu: %zu runs of at most %g hours, %lld faults, %lld invariant violations\n",
+    std::snprintf(line, sizeof line,
+                  "%s, greedy, seeds %llu-%llu: %zu runs of at most %g hours, %lld faults, %lld "
+                  "invariant violations\n",
                   options.scene.c_str(), static_cast<unsigned long long>(options.seeds.first),
                   static_cast<unsigned long long>(options.seeds.last), runs.size(), options.hours,
-                  static_cast<long long>(summary.faults), static_cast<long long>(summary.violations));
+                  static_cast<long long>(summary.faults),
+                  static_cast<long long>(summary.violations));
     text += line;
-    std::snprintf(line, sizeof line, "%-22s %9s %12s %12s %12s %12s\n", "time to", "reached", "p10", "p50", "p90", "worst");
+    std::snprintf(line, sizeof line, "%-22s %9s %12s %12s %12s %12s\n", "time to", "reached", "p10",
+                  "p50", "p90", "worst");
     text += line;
     for (const auto& [name, s] : summary.milestones) {
         const std::string reached = std::to_string(s.reached) + "/" + std::to_string(s.runs);
         const bool seconds = s.p50 && *s.p50 < 120;
-        std::snprintf(line, sizeof line, "%-22s %9s %12s %12s %12s %12s\n", name.c_str(), reached.c_str(),
-                      Time(s.p10, seconds).c_str(), Time(s.p50, seconds).c_str(), Time(s.p90, seconds).c_str(),
-                      Time(s.worst, seconds).c_str());
+        std::snprintf(line, sizeof line, "%-22s %9s %12s %12s %12s %12s\n", name.c_str(),
+                      reached.c_str(), Time(s.p10, seconds).c_str(), Time(s.p50, seconds).c_str(),
+                      Time(s.p90, seconds).c_str(), Time(s.worst, seconds).c_str());
         text += line;
     }
     const Spread& rate = summary.coinsPerMinute;
-    std::snprintf(line, sizeof line, "%-32s %12s %12s %12s %12s\n", "coins per minute (worst: lowest)", Coins(rate.p10).c_str(),
+    std::snprintf(line, sizeof line, "%-32s %12s %12s %12s %12s\n",
+                  "coins per minute (worst: lowest)", Coins(rate.p10).c_str(),
                   Coins(rate.p50).c_str(), Coins(rate.p90).c_str(), Coins(rate.worst).c_str());
     text += line;
     return text;
@@ -337,7 +376,8 @@ std::string SweepText(const SweepOptions& options, const std::vector<SweepRun>& 
 
 namespace {
 
-// The sweep's progress, one line rewritten in place, only on a terminal (a log gets the report alone).
+// The sweep's progress, one line rewritten in place, only on a terminal (a log gets the report
+// alone).
 class Progress {
 public:
     Progress(const SweepOptions& options, std::uint64_t total)
@@ -347,10 +387,13 @@ public:
     }
     void Show(std::size_t done, std::size_t running) const {
         if (!shown_) return;
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start_).count();
-        std::fprintf(stderr, "\r\033[Kisland sweep: %s, %zu of %llu seeds done, %zu running, %lld:%02lld", scene_.c_str(), done,
-                     static_cast<unsigned long long>(total_), running, static_cast<long long>(seconds / 60),
-                     static_cast<long long>(seconds % 60));
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now() - start_)
+                                 .count();
+        std::fprintf(stderr,
+                     "\r\033[Kisland sweep: %s, %zu of %llu seeds done, %zu running, %lld:%02lld",
+                     scene_.c_str(), done, static_cast<unsigned long long>(total_), running,
+                     static_cast<long long>(seconds / 60), static_cast<long long>(seconds % 60));
     }
 
 private:
@@ -369,7 +412,8 @@ struct Job {
     ChildProcess child;
 };
 
-// Reads a finished run: 0 when it gave a report, else the sweep's exit code, with `failed` saying why.
+// Reads a finished run: 0 when it gave a report, else the sweep's exit code, with `failed` saying
+// why.
 int Collect(Job& job, int exitCode, std::vector<SweepRun>& runs, std::string& failed) {
     std::string error;
     if (exitCode == 0) {
@@ -380,7 +424,8 @@ int Collect(Job& job, int exitCode, std::vector<SweepRun>& runs, std::string& fa
     } else {
         error = "island sim ended with exit status " + std::to_string(exitCode);
     }
-    failed = "island sweep: seed " + std::to_string(job.seed) + ": " + error + "\n" + job.child.err();
+    failed =
+        "island sweep: seed " + std::to_string(job.seed) + ": " + error + "\n" + job.child.err();
     return exitCode == 2 ? 2 : 1;
 }
 
@@ -427,7 +472,8 @@ std::optional<std::vector<SweepRun>> PlaySweep(const SweepOptions& options, int&
         std::fputs(failed.c_str(), stderr);
         return std::nullopt;
     }
-    std::sort(runs.begin(), runs.end(), [](const SweepRun& a, const SweepRun& b) { return a.seed < b.seed; });
+    std::sort(runs.begin(), runs.end(),
+              [](const SweepRun& a, const SweepRun& b) { return a.seed < b.seed; });
     return runs;
 }
 
@@ -438,8 +484,10 @@ int RunSweep(const SweepOptions& given) {
     int exitCode = 0;
     const std::optional<std::vector<SweepRun>> runs = PlaySweep(options, exitCode);
     if (!runs) return exitCode;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const std::string report = options.json ? SweepJson(options, *runs, wall) : SweepText(options, *runs);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string report =
+        options.json ? SweepJson(options, *runs, wall) : SweepText(options, *runs);
     std::printf(options.json ? "%s\n" : "%s", report.c_str());
     return 0;
 }

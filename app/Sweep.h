@@ -56,9 +56,11 @@ std::optional<SweepRun> ReadSimReport(std::string_view report, std::string& erro
 
 // The sweep's figures over all its runs.
 struct SweepSummary {
-    std::vector<std::pair<std::string, Spread>> milestones;  // every milestone any run reached, in play order
-    Spread coinsPerMinute;                                   // over each whole run
-    std::vector<Spread> coinsInMinute;  // [m]: coins earned in minute m + 1, over the runs still playing then
+    std::vector<std::pair<std::string, Spread>>
+        milestones;         // every milestone any run reached, in play order
+    Spread coinsPerMinute;  // over each whole run
+    std::vector<Spread>
+        coinsInMinute;  // [m]: coins earned in minute m + 1, over the runs still playing then
     std::int64_t faults = 0;
     std::int64_t violations = 0;
 };
@@ -81,7 +83,8 @@ struct SweepOptions {
 std::vector<std::string> SimArguments(const SweepOptions& options, std::uint64_t seed);
 
 // The summary as `island sweep --json` prints it, the runs listed by seed with their milestones.
-std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& runs, double wallSeconds);
+std::string SweepJson(const SweepOptions& options, const std::vector<SweepRun>& runs,
+                      double wallSeconds);
 // The same as a table in minutes, for reading on a terminal.
 std::string SweepText(const SweepOptions& options, const std::vector<SweepRun>& runs);
 

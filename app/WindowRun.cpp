@@ -2,8 +2,8 @@
 #include "app/WindowRun.h"
 
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "app/Launch.h"
 #include "app/LoadErrorScreen.h"
@@ -70,7 +70,8 @@ int RunWindow(const WindowOptions& options) {
     std::unique_ptr<engine::sdl::SdlPlatform> platform = engine::sdl::SdlPlatform::Start(error);
     if (!platform) {
         std::fprintf(stderr,
-                     "island: no display to open a window on (%s); play without one with `island play --headless`, "
+                     "island: no display to open a window on (%s); play without one with `island "
+                     "play --headless`, "
                      "or render frames to PNG files with `island play --capture DIR --frames N`\n",
                      error.c_str());
         return 2;
@@ -85,14 +86,18 @@ int RunWindow(const WindowOptions& options) {
     }
 
     engine::sdl::SdlInput input;
-    std::unique_ptr<engine::World> world = Launch({options.assetDir, options.saveDir, options.scene, options.seed, options.debug});
+    std::unique_ptr<engine::World> world =
+        Launch({options.assetDir, options.saveDir, options.scene, options.seed, options.debug});
     if (!world) return 2;
-    world->Service<engine::AudioSystem>().SetBackend(std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
-    world->Service<engine::Haptics>().SetBackend(std::make_unique<engine::sdl::SdlHapticsBackend>());
+    world->Service<engine::AudioSystem>().SetBackend(
+        std::make_unique<engine::sdl::SdlAudioBackend>(world->log()));
+    world->Service<engine::Haptics>().SetBackend(
+        std::make_unique<engine::sdl::SdlHapticsBackend>());
     engine::sdl::WorldRenderer renderer(*window, options.assetDir);
 
     RunEnd end(*world);
-    ShowUntil(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed, [&] { return end.Due(); });
+    ShowUntil(*world, *window, input, renderer, options.speed < 1 ? 1 : options.speed,
+              [&] { return end.Due(); });
     if (end.levelFailed()) ShowLoadError(world->scenes().loadFailure(), *window, input, renderer);
     return end.Finish();
 }

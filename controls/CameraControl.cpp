@@ -52,10 +52,8 @@ void CameraControl::EachFrame() {
 void CameraControl::ReadInput() {
     const engine::Input& input = world().input();
     if (isStartedDrag) {
-        if (input.PointerHeld())
-            DragHeld();
-        else if (input.PointerUp())
-            ReleaseDrag();
+        if (input.PointerHeld()) DragHeld();
+        else if (input.PointerUp()) ReleaseDrag();
     } else if (input.PointerDown()) {
         TryStartDrag();
     }
@@ -95,7 +93,8 @@ void CameraControl::TryStartDrag() {
 
 bool CameraControl::PressBlocked() const {
     if (DataManager::IsPointerOverUIObject(world())) return true;
-    const std::optional<engine::RaycastHit> hit = engine::RaycastFromCamera(world(), world().input().PointerPosition());
+    const std::optional<engine::RaycastHit> hit =
+        engine::RaycastFromCamera(world(), world().input().PointerPosition());
     return hit && hit->object && hit->object->CompareTag(kStationTapTag);
 }
 

@@ -137,8 +137,8 @@ void DebugControl::NextLevel() {
     }
     save_keys::kCurrentCoin.Delete(world().prefs());
     const engine::SceneManager& scenes = world().scenes();
-    data->buildLvIndex =
-        GameManager::NextLevelIndex(scenes.activeSceneBuildIndex(), scenes.sceneCountInBuildSettings());
+    data->buildLvIndex = GameManager::NextLevelIndex(scenes.activeSceneBuildIndex(),
+                                                     scenes.sceneCountInBuildSettings());
     data->SaveLastScene();
     data->withLightDim = true;
     world().scenes().LoadScene(data->buildLvIndex);
@@ -164,12 +164,14 @@ void DebugControl::ApplySavedSpeed() {
     const float saved = save_keys::kGameSpeed.Read(world().prefs());
     ApplySpeed(saved);
     if (gameSpeed != saved)
-        world().log().Warning("DebugControl: the saved \"" + std::string(save_keys::kGameSpeed.name()) + "\" " +
-                              PlainDecimal(saved) + " is outside 0.." + PlainDecimal(kMaxSpeed) + "; playing at " +
-                              PlainDecimal(gameSpeed));
+        world().log().Warning("DebugControl: the saved \"" +
+                              std::string(save_keys::kGameSpeed.name()) + "\" " +
+                              PlainDecimal(saved) + " is outside 0.." + PlainDecimal(kMaxSpeed) +
+                              "; playing at " + PlainDecimal(gameSpeed));
 }
 
-// A time scale below 0 has no meaning; the speed stops at 0 (a frozen game) instead. NaN reads as 0.
+// A time scale below 0 has no meaning; the speed stops at 0 (a frozen game) instead. NaN reads as
+// 0.
 void DebugControl::ApplySpeed(float speed) {
     gameSpeed = speed > 0 ? std::min(speed, kMaxSpeed) : 0.0f;
     SetText(speedText, PlainDecimal(gameSpeed));
@@ -183,7 +185,9 @@ void DebugControl::LoadLevelNumber() {
     world().scenes().LoadScene(currentLv - 1);
 }
 
-void DebugControl::ReloadActiveByIndex() { world().scenes().LoadScene(world().scenes().activeSceneBuildIndex()); }
+void DebugControl::ReloadActiveByIndex() {
+    world().scenes().LoadScene(world().scenes().activeSceneBuildIndex());
+}
 
 MoneyManager* DebugControl::Wallet() const {
     MoneyManager* wallet = GetComponent<MoneyManager>();

@@ -12,9 +12,11 @@ void GameSetting::OnFirstFrame() { GetPreference(); }
 
 void GameSetting::GetPreference() {
     if (!DataManager::instance) {
-        world().log().Warning("GameSetting on " + gameObject().path() +
-                              ": no DataManager to read the vibration setting from; haptics left as they are");
+        world().log().Warning(
+            "GameSetting on " + gameObject().path() +
+            ": no DataManager to read the vibration setting from; haptics left as they are");
         return;
     }
-    if (DataManager::instance->m_isVibrationOff) world().Service<engine::Haptics>().SetEnabled(false);
+    if (DataManager::instance->m_isVibrationOff)
+        world().Service<engine::Haptics>().SetEnabled(false);
 }

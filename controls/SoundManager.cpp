@@ -53,8 +53,9 @@ void SoundManager::OnCreate() {
 
 bool SoundManager::HasDataManager(const char* reading) const {
     if (DataManager::instance) return true;
-    world().log().Warning("SoundManager on " + gameObject().path() + ": no DataManager to read " + reading +
-                          " from; the settings stay as they were (effects and music off until one exists)");
+    world().log().Warning(
+        "SoundManager on " + gameObject().path() + ": no DataManager to read " + reading +
+        " from; the settings stay as they were (effects and music off until one exists)");
     return false;
 }
 
@@ -105,7 +106,9 @@ void SoundManager::UpdateMusicSetting() {
     else ResumeMusic();
 }
 
-void SoundManager::PlayVibration_Light() { world().Service<engine::Haptics>().PlayConstant(0.05f, 0.05f, 0.05f); }
+void SoundManager::PlayVibration_Light() {
+    world().Service<engine::Haptics>().PlayConstant(0.05f, 0.05f, 0.05f);
+}
 void SoundManager::PlayVibration_Middle() {
     world().Service<engine::Haptics>().PlayPreset(engine::HapticPreset::SoftImpact);
 }

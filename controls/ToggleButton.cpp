@@ -85,8 +85,9 @@ bool ToggleButton::SavedIsOff() const {
 void ToggleButton::Save() {
     if (bool* flag = DataManagerFlag(buttonType)) *flag = isOff;
     else
-        world().log().Warning("ToggleButton on " + gameObject().path() +
-                              ": no DataManager to keep the setting in; only the preferences store has it");
+        world().log().Warning(
+            "ToggleButton on " + gameObject().path() +
+            ": no DataManager to keep the setting in; only the preferences store has it");
     PrefsKey(buttonType).Write(world().prefs(), isOff ? 1 : 0);
 
     switch (buttonType) {
@@ -100,8 +101,10 @@ void ToggleButton::Save() {
     }
 }
 
-void ToggleButton::Draw(glm::vec3 knobPosition, engine::Colour trackColour, const std::string& label) {
-    if (engine::RectTransform* knob = KnobRect(buttonCirle)) knob->anchoredPosition = {knobPosition.x, knobPosition.y};
+void ToggleButton::Draw(glm::vec3 knobPosition, engine::Colour trackColour,
+                        const std::string& label) {
+    if (engine::RectTransform* knob = KnobRect(buttonCirle))
+        knob->anchoredPosition = {knobPosition.x, knobPosition.y};
     if (baseImage) baseImage->colour = trackColour;
     if (statusText) statusText->text = label;
 }

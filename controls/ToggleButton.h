@@ -54,6 +54,6 @@ private:
     void Save();
     void Draw(glm::vec3 knobPosition, engine::Colour trackColour, const std::string& label);
     void ShowStatusText(bool shown);
-    engine::Routine KnobEffect(glm::vec3 targetPosition, engine::Colour targetColour, std::string targetText,
-                               float duration);
+    engine::Routine KnobEffect(glm::vec3 targetPosition, engine::Colour targetColour,
+                               std::string targetText, float duration);
 };

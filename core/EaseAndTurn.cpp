@@ -8,7 +8,8 @@
 
 namespace motion {
 
-engine::Routine EaseAndTurn(engine::Behaviour* mover, glm::vec3 spot, glm::quat facing, float seconds) {
+engine::Routine EaseAndTurn(engine::Behaviour* mover, glm::vec3 spot, glm::quat facing,
+                            float seconds) {
     engine::Transform& body = mover->transform();
     const engine::Time& time = mover->world().time();
     const glm::quat fromRotation = body.rotation();

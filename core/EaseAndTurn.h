@@ -17,6 +17,7 @@ namespace motion {
 // start over `seconds`, one step a frame (the first at once); then it sets the end pose exactly.
 // A duration of 0 or less sets the end pose at once. Start it on `mover` itself
 // (`StartRoutine(EaseAndTurn(this, ...))`), so it stops with its owner.
-engine::Routine EaseAndTurn(engine::Behaviour* mover, glm::vec3 spot, glm::quat facing, float seconds);
+engine::Routine EaseAndTurn(engine::Behaviour* mover, glm::vec3 spot, glm::quat facing,
+                            float seconds);
 
 }  // namespace motion

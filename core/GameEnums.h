@@ -9,11 +9,13 @@
 ENGINE_ENUM(ProductType, Coconut, Fish, Milk, Sashimi, Icecream);
 ENGINE_ENUM(TaskType, TakeOrder, Order);
 ENGINE_ENUM(CustomerStatus, Enter, Waiting, OrderTaken, Leaving);
-ENGINE_ENUM(PlayerStatus, Idle, OrderFound, AskingOrder, GettingProduct, WaitingProduct, DeliveringProduct);
+ENGINE_ENUM(PlayerStatus, Idle, OrderFound, AskingOrder, GettingProduct, WaitingProduct,
+            DeliveringProduct);
 ENGINE_ENUM(GPPStatus, Not_Unlocked, Unlocked, Ready);
 ENGINE_ENUM(ProductionStatus, Not_Unlocked, Unlocked);
 ENGINE_ENUM(Direction, None, Forward, Backward, Left, Right);
-ENGINE_ENUM(MainUpgradeType, AddOneCustomer, AddOneWorker, xProfit, xProductionSpeed, xWalkingSpeed, GlobalProfit);
+ENGINE_ENUM(MainUpgradeType, AddOneCustomer, AddOneWorker, xProfit, xProductionSpeed, xWalkingSpeed,
+            GlobalProfit);
 ENGINE_ENUM(GameCurrenyType, Coin, Gem, RV, None);
 ENGINE_ENUM(TouchType, None, IngameUpgrade, UI, CameraDragging);
 ENGINE_ENUM(ButtonType, Sfx, Music, Vibration);

@@ -68,8 +68,9 @@ glm::vec3 SlerpPosition(glm::vec3 a, glm::vec3 b, float t) {
     if (cosAngle > kParallelCos) return glm::normalize(Lerp(from, to, t)) * length;
 
     const glm::vec3 rejected = to - from * cosAngle;
-    const glm::vec3 perpendicular =
-        glm::dot(rejected, rejected) > kTinyLength * kTinyLength ? glm::normalize(rejected) : StablePerpendicular(from);
+    const glm::vec3 perpendicular = glm::dot(rejected, rejected) > kTinyLength * kTinyLength
+                                        ? glm::normalize(rejected)
+                                        : StablePerpendicular(from);
     const float angle = std::acos(cosAngle) * t;
     return (from * std::cos(angle) + perpendicular * std::sin(angle)) * length;
 }

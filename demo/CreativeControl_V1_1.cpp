@@ -49,7 +49,8 @@ void CreativeControl_V1_1::EachFrame() {
 }
 
 glm::vec3 CreativeControl_V1_1::GridOffset(int index) const {
-    return {static_cast<float>(index % kRowWidth) * posGapX, 0, static_cast<float>(index / kRowWidth) * posGapZ};
+    return {static_cast<float>(index % kRowWidth) * posGapX, 0,
+            static_cast<float>(index / kRowWidth) * posGapZ};
 }
 
 engine::Routine CreativeControl_V1_1::GenCustomer() {
@@ -57,7 +58,8 @@ engine::Routine CreativeControl_V1_1::GenCustomer() {
         if (CustomerControl* customer = crowd_.Spawn()) {
             customer->transform().SetLocalRotation(engine::EulerToRotation({0, 180, 0}));
             customer->transform().SetPosition(kSpawnPosition);
-            const glm::vec3 start = startTransform ? startTransform->transform().position() : glm::vec3(0);
+            const glm::vec3 start =
+                startTransform ? startTransform->transform().position() : glm::vec3(0);
             crowd_.SendAndWatch(*customer, start + GridOffset(i));
         }
         co_await engine::Seconds{kSpawnInterval};
@@ -108,7 +110,8 @@ engine::Routine CreativeControl_V1_1::StripPhase(float height) {
     } while (t <= kStripSeconds && SpeedFloorRender);
 }
 
-engine::Routine CreativeControl_V1_1::MoveNPC(glm::vec3 direction, float moveDuration, float moveSpeed) {
+engine::Routine CreativeControl_V1_1::MoveNPC(glm::vec3 direction, float moveDuration,
+                                              float moveSpeed) {
     if (!workerAnimator) co_return;
     engine::Transform& body = workerAnimator->transform();
     const glm::vec3 start = body.position();

@@ -60,7 +60,8 @@ void CreativeControl_V1_2::UnlockNewOutputPoint() {
 }
 
 void CreativeControl_V1_2::Unlock_firstCP() {
-    if (!customerManager || customerManager->customerPoints.empty() || !customerManager->customerPoints.front()) {
+    if (!customerManager || customerManager->customerPoints.empty() ||
+        !customerManager->customerPoints.front()) {
         Complain("has no customer point 0 to open");
         return;
     }
@@ -70,7 +71,9 @@ void CreativeControl_V1_2::Unlock_firstCP() {
 
 void CreativeControl_V1_2::UnlockNextCP() {
     const auto count = customerManager ? customerManager->customerPoints.size() : 0;
-    CustomerPoint* point = static_cast<std::size_t>(currentCP) < count ? customerManager->customerPoints[currentCP].get() : nullptr;
+    CustomerPoint* point = static_cast<std::size_t>(currentCP) < count
+                               ? customerManager->customerPoints[currentCP].get()
+                               : nullptr;
     if (!point) {
         Complain("has no customer point " + std::to_string(currentCP) + " to open");
         return;
@@ -86,5 +89,6 @@ void CreativeControl_V1_2::Show(const engine::Ref<engine::GameObject>& object) {
 }
 
 void CreativeControl_V1_2::Complain(const std::string& what) {
-    world().log().Info("CreativeControl_V1_2 on " + gameObject().path() + " " + what + "; nothing done");
+    world().log().Info("CreativeControl_V1_2 on " + gameObject().path() + " " + what +
+                       "; nothing done");
 }

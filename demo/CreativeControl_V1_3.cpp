@@ -60,7 +60,8 @@ void CreativeControl_V1_3::EachFrame() {
 }
 
 void CreativeControl_V1_3::ChangeFirstOrder() {
-    CustomerControl* c = customerManager ? CreativeCrowd::ChangeFirstOrder(*customerManager) : nullptr;
+    CustomerControl* c =
+        customerManager ? CreativeCrowd::ChangeFirstOrder(*customerManager) : nullptr;
     if (!c) {
         Complain("1", "needs a customer on the task board");
         return;
@@ -98,7 +99,8 @@ void CreativeControl_V1_3::WorkerUpgrade() {
     if (worker) worker->SetActive(true);
 }
 
-void CreativeControl_V1_3::SetReady(const engine::Ref<engine::Image>& image, const engine::SpriteRef& sprite,
+void CreativeControl_V1_3::SetReady(const engine::Ref<engine::Image>& image,
+                                    const engine::SpriteRef& sprite,
                                     const engine::Ref<engine::Text>& price) {
     if (image) {
         image->sprite = sprite;
@@ -107,8 +109,12 @@ void CreativeControl_V1_3::SetReady(const engine::Ref<engine::Image>& image, con
     if (price) price->colour = kBlack;
 }
 
-void CreativeControl_V1_3::SetFirstImage() { SetReady(firstButtonImage, firstSprite_ready, firstPrice); }
-void CreativeControl_V1_3::SetSecondImage() { SetReady(secondButtonImage, secondSprite_ready, secondPrice); }
+void CreativeControl_V1_3::SetFirstImage() {
+    SetReady(firstButtonImage, firstSprite_ready, firstPrice);
+}
+void CreativeControl_V1_3::SetSecondImage() {
+    SetReady(secondButtonImage, secondSprite_ready, secondPrice);
+}
 
 void CreativeControl_V1_3::AllCustomersLeave() {
     CustomerControl* first = customerManager && !customerManager->customerList.empty()
@@ -162,8 +168,8 @@ void CreativeControl_V1_3::PointerClick(engine::Ref<engine::GameObject> button) 
     StartRoutine(ScaleCoro(button, 0.9f, 0.05f, true));
 }
 
-engine::Routine CreativeControl_V1_3::ScaleCoro(engine::Ref<engine::GameObject> button, float s, float d,
-                                                bool selected) {
+engine::Routine CreativeControl_V1_3::ScaleCoro(engine::Ref<engine::GameObject> button, float s,
+                                                float d, bool selected) {
     glm::vec3 start = button ? button->transform().localScale() : glm::vec3(1);
     glm::vec3 target(s);
     for (int pass = 0; pass < (selected ? 2 : 1); ++pass) {
@@ -178,6 +184,6 @@ engine::Routine CreativeControl_V1_3::ScaleCoro(engine::Ref<engine::GameObject> 
 }
 
 void CreativeControl_V1_3::Complain(const char* key, const char* what) {
-    world().log().Info("CreativeControl_V1_3 on " + gameObject().path() + ": key " + key + " " + what +
-                       "; nothing done");
+    world().log().Info("CreativeControl_V1_3 on " + gameObject().path() + ": key " + key + " " +
+                       what + "; nothing done");
 }

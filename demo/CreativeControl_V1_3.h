@@ -71,6 +71,7 @@ private:
     static void SetReady(const engine::Ref<engine::Image>& image, const engine::SpriteRef& sprite,
                          const engine::Ref<engine::Text>& price);
     void StopWorkers();
-    engine::Routine ScaleCoro(engine::Ref<engine::GameObject> button, float s, float d, bool selected);
+    engine::Routine ScaleCoro(engine::Ref<engine::GameObject> button, float s, float d,
+                              bool selected);
     void Complain(const char* key, const char* what);
 };

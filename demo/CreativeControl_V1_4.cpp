@@ -6,7 +6,8 @@
 #include "engine/world/World.h"
 
 ENGINE_REFLECT(CreativeControl_V1_4) {
-    r.Field("parentCanvas", &CreativeControl_V1_4::parentCanvas).Field("creativeHand", &CreativeControl_V1_4::creativeHand);
+    r.Field("parentCanvas", &CreativeControl_V1_4::parentCanvas)
+        .Field("creativeHand", &CreativeControl_V1_4::creativeHand);
 }
 
 void CreativeControl_V1_4::EachFrame() {

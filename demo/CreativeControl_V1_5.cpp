@@ -78,7 +78,8 @@ void CreativeControl_V1_5::UnlockNewPier() {
 
 engine::Routine CreativeControl_V1_5::GenCustomer() {
     for (int i = 0; i < numOfCustomer; ++i) {
-        const glm::vec3 start = startTransform ? startTransform->transform().position() : glm::vec3(0);
+        const glm::vec3 start =
+            startTransform ? startTransform->transform().position() : glm::vec3(0);
         const glm::vec3 destination = start + glm::vec3(0, 0, -static_cast<float>(i) * posGapZ);
         if (CustomerControl* customer = crowd_.Spawn()) {
             customer->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
@@ -98,13 +99,14 @@ engine::Routine CreativeControl_V1_5::GenCircleCustomer() {
         CustomerControl* customer = crowd_.Spawn();
         engine::Ref<CustomerControl> spawned = customer;
         if (customer) {
-            customer->transform().SetPosition(
-                {centerPoint.x + r * std::cos(theta), centerPoint.y, centerPoint.z + r * std::sin(theta)});
+            customer->transform().SetPosition({centerPoint.x + r * std::cos(theta), centerPoint.y,
+                                               centerPoint.z + r * std::sin(theta)});
             if (customer->navMeshAgent) customer->navMeshAgent->SetEnabled(true);
             customer->transform().LookAt(centerPoint);
             co_await engine::Seconds{0.01};
             if (spawned)
-                crowd_.SendAndWatch(*spawned, spawned->transform().position() + spawned->transform().forward() * kRingStep);
+                crowd_.SendAndWatch(*spawned, spawned->transform().position() +
+                                                  spawned->transform().forward() * kRingStep);
         }
         co_await engine::Seconds{kRingInterval};
         if (++counter >= kCustomersPerRadius) {
@@ -130,7 +132,8 @@ engine::Routine CreativeControl_V1_5::MoveCamera(glm::vec3 target) {
     const float duration = glm::distance(start, target) / moveSpeed;
     // Each step counts the frame it is drawn in, so the pan ends on the frame its time runs out.
     for (float elapsed = 0; elapsed < duration;) {
-        camera->transform().SetPosition(start + (target - start) * motion::Clamp01(elapsed / duration));
+        camera->transform().SetPosition(start +
+                                        (target - start) * motion::Clamp01(elapsed / duration));
         elapsed += world().time().deltaTime();
         co_await engine::NextFrame{};
         if (!camera) co_return;
@@ -144,7 +147,8 @@ engine::Routine CreativeControl_V1_5::ZoomOutRoutine() {
     const float start = camera->orthographicSize;
     const float duration = std::abs(zoomOutFieldOfView - start) / zoomSpeed;
     for (float elapsed = 0; elapsed < duration;) {
-        camera->orthographicSize = start + motion::Clamp01(elapsed / duration) * (zoomOutFieldOfView - start);
+        camera->orthographicSize =
+            start + motion::Clamp01(elapsed / duration) * (zoomOutFieldOfView - start);
         elapsed += world().time().deltaTime();
         co_await engine::NextFrame{};
         if (!camera) co_return;

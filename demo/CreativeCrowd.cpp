@@ -18,10 +18,11 @@
 #include "island/OrderBubble.h"
 #include "island/RandomEmoji.h"
 
-CreativeCrowd::CreativeCrowd(engine::Behaviour& owner, engine::Ref<CustomerManager>& customerManager,
+CreativeCrowd::CreativeCrowd(engine::Behaviour& owner,
+                             engine::Ref<CustomerManager>& customerManager,
                              std::vector<engine::Ref<CustomerControl>>& templates,
-                             std::vector<engine::Ref<CustomerControl>>& addedCustomers, float& movingSpeed,
-                             engine::Ref<OrderBubble>& orderBubble)
+                             std::vector<engine::Ref<CustomerControl>>& addedCustomers,
+                             float& movingSpeed, engine::Ref<OrderBubble>& orderBubble)
     : owner_(owner),
       customerManager_(customerManager),
       templates_(templates),
@@ -35,7 +36,8 @@ CustomerControl* CreativeCrowd::Spawn() {
         Complain("has no customer template to clone; no customer spawned");
         return nullptr;
     }
-    const engine::Ref<CustomerControl> look = templates_[world.random().Range(0, static_cast<int>(templates_.size()))];
+    const engine::Ref<CustomerControl> look =
+        templates_[world.random().Range(0, static_cast<int>(templates_.size()))];
     if (!look) {
         Complain("drew a customer template that is gone; no customer spawned");
         return nullptr;
@@ -47,7 +49,8 @@ CustomerControl* CreativeCrowd::Spawn() {
     // A demo customer's order is placed by StartOrder, not by the shop's order-taking ring, which
     // would post a second set of fetches (and needs a customer point it does not have).
     customer.customerStatus = CustomerStatus::OrderTaken;
-    if (auto* emoji = customer.GetComponent<RandomEmoji>()) emoji->customerManager = customerManager_;
+    if (auto* emoji = customer.GetComponent<RandomEmoji>())
+        emoji->customerManager = customerManager_;
     return &customer;
 }
 
@@ -80,13 +83,17 @@ engine::Routine CreativeCrowd::IsFinishWalk(engine::Ref<engine::NavAgent> agent)
     if (!bubble.gameObject().activeSelf()) bubble.gameObject().SetActive(true);
     bubble.transform().SetRotation(glm::quat(1, 0, 0, 0));
     const CustomerControl* customer = agent->gameObject().GetComponent<CustomerControl>();
-    if (!addedCustomers_.empty() && customer && addedCustomers_.front().get() == customer) StartOrder(&bubble);
+    if (!addedCustomers_.empty() && customer && addedCustomers_.front().get() == customer)
+        StartOrder(&bubble);
 }
 
 void CreativeCrowd::StartOrder(engine::Ref<OrderBubble> bubble) {
-    const engine::Ref<CustomerControl> first = addedCustomers_.empty() ? nullptr : addedCustomers_.front();
+    const engine::Ref<CustomerControl> first =
+        addedCustomers_.empty() ? nullptr : addedCustomers_.front();
     CustomerManager* manager = customerManager_.get();
-    CustomerPoint* point = manager && !manager->customerPoints.empty() ? manager->customerPoints.front().get() : nullptr;
+    CustomerPoint* point = manager && !manager->customerPoints.empty()
+                               ? manager->customerPoints.front().get()
+                               : nullptr;
     if (!first || !point) {
         Complain(!first ? "has no first customer to start the order for; no order started"
                         : "has no customer point 0 to start the order at; no order started");
@@ -104,7 +111,8 @@ CustomerControl* CreativeCrowd::ChangeFirstOrder(CustomerManager& board) {
     if (!c) return nullptr;
     c->productAmount = c->remainingAmount = kDemoOrder;
     if (c->emojiTransform) c->emojiTransform->transform().SetLocalScale({1, 1, 1});
-    if (c->customerPoint && c->customerPoint->orderBubble && c->customerPoint->orderBubble->orderText)
+    if (c->customerPoint && c->customerPoint->orderBubble &&
+        c->customerPoint->orderBubble->orderText)
         c->customerPoint->orderBubble->orderText->text = std::to_string(kDemoOrder);
     const int missing = MissingFetches(board, *c);
     for (int i = 0; i < missing; ++i) board.AddOrder(c);
@@ -127,5 +135,6 @@ int CreativeCrowd::MissingFetches(const CustomerManager& board, const CustomerCo
 }
 
 void CreativeCrowd::Complain(std::string_view what) const {
-    owner_.world().log().Info(owner_.classInfo().name + " on " + owner_.gameObject().path() + " " + std::string(what));
+    owner_.world().log().Info(owner_.classInfo().name + " on " + owner_.gameObject().path() + " " +
+                              std::string(what));
 }

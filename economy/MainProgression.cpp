@@ -18,9 +18,9 @@ void MainProgression::UpgradeAdded(bool isIngame, int amout) {
     currentUpgradesCount += amout;
     // An island authored with no levels to buy is complete from the start; dividing by its
     // total would put a non-number on the bar.
-    currentPercentage = totalUpgradesCount > 0
-                            ? static_cast<float>(currentUpgradesCount) / static_cast<float>(totalUpgradesCount)
-                            : 1.0f;
+    currentPercentage = totalUpgradesCount > 0 ? static_cast<float>(currentUpgradesCount) /
+                                                     static_cast<float>(totalUpgradesCount)
+                                               : 1.0f;
     if (currentUpgradesCount >= totalUpgradesCount) nextLevelPanel->AllUpgraded();
     if (isIngame) {
         ShowProgression(kIngameFillSeconds);
@@ -49,7 +49,8 @@ engine::Routine MainProgression::BarProgressCoro(float _time) {
     float t = 0.0f;
     while (t < _time) {
         t += world().time().deltaTime();
-        currentDisplayPercentage = start + (currentPercentage - start) * std::clamp(t / _time, 0.0f, 1.0f);
+        currentDisplayPercentage =
+            start + (currentPercentage - start) * std::clamp(t / _time, 0.0f, 1.0f);
         FillBar(currentDisplayPercentage);
         co_await engine::NextFrame{};
     }

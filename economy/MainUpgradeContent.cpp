@@ -21,8 +21,10 @@ ENGINE_REFLECT(MainUpgradeContent) {
         .Field("upgradeButtonImage_Top", &MainUpgradeContent::upgradeButtonImage_Top)
         .Field("upgradeButton_nor_Sprite_Top", &MainUpgradeContent::upgradeButton_nor_Sprite_Top)
         .Field("upgradeButton_nor_Sprite_Base", &MainUpgradeContent::upgradeButton_nor_Sprite_Base)
-        .Field("upgradeButton_NotBuyable_Sprite_Top", &MainUpgradeContent::upgradeButton_NotBuyable_Sprite_Top)
-        .Field("upgradeButton_NotBuyable_Sprite_Base", &MainUpgradeContent::upgradeButton_NotBuyable_Sprite_Base)
+        .Field("upgradeButton_NotBuyable_Sprite_Top",
+               &MainUpgradeContent::upgradeButton_NotBuyable_Sprite_Top)
+        .Field("upgradeButton_NotBuyable_Sprite_Base",
+               &MainUpgradeContent::upgradeButton_NotBuyable_Sprite_Base)
         .Field("keystring", &MainUpgradeContent::keystring)
         .Field("mainUpgradeType", &MainUpgradeContent::mainUpgradeType)
         .Field("customerManager", &MainUpgradeContent::customerManager)
@@ -56,14 +58,16 @@ void SetSprite(const engine::Ref<engine::Image>& image, const engine::SpriteRef&
 MoneyManager& MainUpgradeContent::Wallet() const {
     if (!mainUpgrade)
         throw engine::Fault("MainUpgradeContent on " + gameObject().path() +
-                            " has no panel: it must sit inside its MainUpgradePanel's menu, hidden until the panel is "
+                            " has no panel: it must sit inside its MainUpgradePanel's menu, hidden "
+                            "until the panel is "
                             "created, and be listed in the panel's mainUpgradeContents");
     return *mainUpgrade->moneyManager;
 }
 
 void MainUpgradeContent::OnEnable() {
-    Listen(Wallet().onCoinUpdate,
-           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
+    Listen(Wallet().onCoinUpdate, [this](std::int64_t amount, bool isAddingMoney) {
+        OnCoinAmountChanged(amount, isAddingMoney);
+    });
     CheckIfUpgradeAvailable();
     RefreshLook();
 }
@@ -75,10 +79,10 @@ bool MainUpgradeContent::CheckIfUpgradeAvailable() {
 
 void MainUpgradeContent::RefreshLook() {
     if (upgradePriceText) upgradePriceText->text = DataManager::CoinFormatting(upgradeCost);
-    SetSprite(upgradeButtonImage,
-              isUpgradeAvailable ? upgradeButton_nor_Sprite_Base : upgradeButton_NotBuyable_Sprite_Base);
-    SetSprite(upgradeButtonImage_Top,
-              isUpgradeAvailable ? upgradeButton_nor_Sprite_Top : upgradeButton_NotBuyable_Sprite_Top);
+    SetSprite(upgradeButtonImage, isUpgradeAvailable ? upgradeButton_nor_Sprite_Base
+                                                     : upgradeButton_NotBuyable_Sprite_Base);
+    SetSprite(upgradeButtonImage_Top, isUpgradeAvailable ? upgradeButton_nor_Sprite_Top
+                                                         : upgradeButton_NotBuyable_Sprite_Top);
 }
 
 void MainUpgradeContent::OnCoinAmountChanged(std::int64_t amount, bool isAddingMoney) {
@@ -141,7 +145,9 @@ void MainUpgradeContent::ExcecueUpgrade() {
     switch (mainUpgradeType) {
         case MainUpgradeType::AddOneCustomer: customerManager->AddOneCustomer(newCustomer); break;
         case MainUpgradeType::AddOneWorker: unlockWorkerBox->SetUnlocked(); break;
-        case MainUpgradeType::xProfit: productionPoint->MultipleProductPrice(multipleProfitAmount); break;
+        case MainUpgradeType::xProfit:
+            productionPoint->MultipleProductPrice(multipleProfitAmount);
+            break;
         case MainUpgradeType::xProductionSpeed:
             productionPoint->MultipleProductSpeed(multipleProductionSpeedAmount);
             break;
@@ -150,7 +156,8 @@ void MainUpgradeContent::ExcecueUpgrade() {
                 worker->UpdateSpeedMultiplier(multipleWalkingSpeedAmount);
             break;
         case MainUpgradeType::GlobalProfit:
-            for (const engine::Ref<ProductionPoint>& point : allPPs) point->MultipleProductPrice(multipleProfitAmount);
+            for (const engine::Ref<ProductionPoint>& point : allPPs)
+                point->MultipleProductPrice(multipleProfitAmount);
             break;
     }
     gameObject().SetActive(false);

@@ -32,7 +32,6 @@ ENGINE_REFLECT(MainUpgradePanel) {
 
 namespace {
 
-
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -52,13 +51,15 @@ void ButtonFeedback() {
 void MainUpgradePanel::OnCreate() {
     for (const engine::Ref<MainUpgradeContent>& content : mainUpgradeContents)
         if (content) content->mainUpgrade = this;
-    isTutorialCompleted = !withFirstTutorial || save_keys::kMainUpgradeTutorial.Read(world().prefs()) == 1;
+    isTutorialCompleted =
+        !withFirstTutorial || save_keys::kMainUpgradeTutorial.Read(world().prefs()) == 1;
     if (!isTutorialCompleted) SetShown(mainUpgradeButton, false);
 }
 
 void MainUpgradePanel::OnEnable() {
-    Listen(moneyManager->onCoinUpdate,
-           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
+    Listen(moneyManager->onCoinUpdate, [this](std::int64_t amount, bool isAddingMoney) {
+        OnCoinAmountChanged(amount, isAddingMoney);
+    });
 }
 
 void MainUpgradePanel::OnFirstFrame() { SetContent(); }
@@ -113,7 +114,8 @@ void MainUpgradePanel::NewUpgrade(engine::Ref<MainUpgradeContent> mainUpgradeCon
     }
     currentLowestCost = std::numeric_limits<std::int64_t>::max();
     for (const engine::Ref<MainUpgradeContent>& content : activeMainUpgradeContents)
-        if (content && !content->isUpgraded) currentLowestCost = std::min(currentLowestCost, content->upgradeCost);
+        if (content && !content->isUpgraded)
+            currentLowestCost = std::min(currentLowestCost, content->upgradeCost);
     // A showing arrow is left for the next coin decrease to re-test.
     if (moneyManager->currentCoin >= currentLowestCost) SetUpgradeAvailable(true);
 }
@@ -150,5 +152,6 @@ void MainUpgradePanel::ShowMainUpgradeMenu() {
 
 void MainUpgradePanel::HideMainUpgradeMenu() {
     SetShown(mainUpgradePanel, false);
-    if (SoundManager::instance) SoundManager::instance->PlaySingle(SoundManager::instance->audio_button);
+    if (SoundManager::instance)
+        SoundManager::instance->PlaySingle(SoundManager::instance->audio_button);
 }

@@ -40,7 +40,8 @@ public:
     engine::Ref<MoneyManager> moneyManager;
     std::vector<engine::Ref<MainUpgradeContent>> mainUpgradeContents;
     std::vector<engine::Ref<MainUpgradeContent>> activeMainUpgradeContents;
-    std::int64_t currentLowestCost = kNoOpenCost;  // nothing counts as affordable before the first frame's survey
+    std::int64_t currentLowestCost =
+        kNoOpenCost;  // nothing counts as affordable before the first frame's survey
     bool isAllUpgraded = false;
     engine::Ref<engine::Text> allUpgradedText;
     bool isUpgradeAvailable = false;

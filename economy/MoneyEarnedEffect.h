@@ -29,6 +29,6 @@ public:
 
     // Clones `labelTemplate` under `parent` at `worldPosition`, shows `amount` on it and has it
     // destroyed after kLifetimeSeconds.
-    static MoneyEarnedEffect& Spawn(const MoneyEarnedEffect& labelTemplate, engine::Transform* parent,
-                                    glm::vec3 worldPosition, int amount);
+    static MoneyEarnedEffect& Spawn(const MoneyEarnedEffect& labelTemplate,
+                                    engine::Transform* parent, glm::vec3 worldPosition, int amount);
 };

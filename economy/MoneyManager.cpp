@@ -26,7 +26,6 @@ ENGINE_REFLECT(MoneyManager) {
 
 namespace {
 
-
 // The debug panel can pour in any amount; a balance that wrapped round would turn a fortune into
 // a debt, so it stops at the limits.
 template <class N>
@@ -45,12 +44,14 @@ N SaturatingSubtract(N a, N b) {
 
 // UI elements are placed by their RectTransform; their Transform plays no part in layout.
 glm::vec3 UiWorldPosition(const engine::Component& ui) {
-    if (const auto* rect = ui.GetComponent<engine::RectTransform>()) return {rect->screenPosition(), 0.0f};
+    if (const auto* rect = ui.GetComponent<engine::RectTransform>())
+        return {rect->screenPosition(), 0.0f};
     return ui.transform().position();
 }
 
 void SetUiWorldPosition(engine::Component& ui, glm::vec3 position) {
-    if (auto* rect = ui.GetComponent<engine::RectTransform>()) rect->SetScreenPosition({position.x, position.y});
+    if (auto* rect = ui.GetComponent<engine::RectTransform>())
+        rect->SetScreenPosition({position.x, position.y});
     else ui.transform().SetPosition(position);
 }
 
@@ -131,7 +132,8 @@ engine::Routine MoneyManager::MoveUIGem(float delayTime, engine::Ref<engine::Ima
     const float moveTime = random.Range(0.25f, 0.5f);
     while (currentTime < moveTime) {
         currentTime += world().time().unscaledDeltaTime();
-        SetUiWorldPosition(*image, CalculateBezierPoint(currentTime / moveTime, initialPos, controlPoint, finalPos));
+        SetUiWorldPosition(*image, CalculateBezierPoint(currentTime / moveTime, initialPos,
+                                                        controlPoint, finalPos));
         co_await engine::NextFrame{};
         if (!image) co_return;
     }
@@ -152,7 +154,8 @@ void MoneyManager::AddCoinFromFloatingObj(glm::vec3 pos, int addAmount) {
     coin.gameObject().SetActive(true);
     const glm::vec2 size = CanvasSize();
     if (auto* rect = coin.GetComponent<engine::RectTransform>())
-        rect->anchoredPosition = {viewport.x * size.x - size.x * 0.5f, viewport.y * size.y - size.y * 0.5f};
+        rect->anchoredPosition = {viewport.x * size.x - size.x * 0.5f,
+                                  viewport.y * size.y - size.y * 0.5f};
     StartRoutine(MoveCoinUI(coin, addAmount));
 }
 
@@ -163,7 +166,8 @@ engine::Routine MoneyManager::MoveCoinUI(engine::Ref<engine::Image> _image, int 
     const glm::vec3 tarPos = coinImageToAdd ? UiWorldPosition(*coinImageToAdd) : startPos;
     for (;;) {
         currentTime += world().time().deltaTime();
-        SetUiWorldPosition(*_image, motion::Lerp(startPos, tarPos, motion::Clamp01(currentTime / time)));
+        SetUiWorldPosition(*_image,
+                           motion::Lerp(startPos, tarPos, motion::Clamp01(currentTime / time)));
         co_await engine::NextFrame{};
         if (!_image) co_return;
         if (currentTime >= time) break;
@@ -197,8 +201,9 @@ glm::vec2 MoneyManager::CanvasSize() const {
 
 DataManager& MoneyManager::Saved() const {
     if (!DataManager::instance)
-        throw engine::Fault("MoneyManager on '" + gameObject().path() +
-                            "': there is no DataManager; the wallet keeps the saved state through it, so "
-                            "start the game from the bootstrap scene");
+        throw engine::Fault(
+            "MoneyManager on '" + gameObject().path() +
+            "': there is no DataManager; the wallet keeps the saved state through it, so "
+            "start the game from the bootstrap scene");
     return *DataManager::instance;
 }

@@ -23,8 +23,10 @@ ENGINE_REFLECT(NextLevelPanel) {
         .Field("upgradeButtonImage_Top", &NextLevelPanel::upgradeButtonImage_Top)
         .Field("upgradeButton_nor_Sprite_Top", &NextLevelPanel::upgradeButton_nor_Sprite_Top)
         .Field("upgradeButton_nor_Sprite_Base", &NextLevelPanel::upgradeButton_nor_Sprite_Base)
-        .Field("upgradeButton_NotBuyable_Sprite_Top", &NextLevelPanel::upgradeButton_NotBuyable_Sprite_Top)
-        .Field("upgradeButton_NotBuyable_Sprite_Base", &NextLevelPanel::upgradeButton_NotBuyable_Sprite_Base)
+        .Field("upgradeButton_NotBuyable_Sprite_Top",
+               &NextLevelPanel::upgradeButton_NotBuyable_Sprite_Top)
+        .Field("upgradeButton_NotBuyable_Sprite_Base",
+               &NextLevelPanel::upgradeButton_NotBuyable_Sprite_Base)
         .Field("buttonAni_Purchase", &NextLevelPanel::buttonAni_Purchase)
         .Field("nextIslandImage", &NextLevelPanel::nextIslandImage)
         .Field("upgradeAllText", &NextLevelPanel::upgradeAllText)
@@ -68,8 +70,9 @@ void SetSprite(const engine::Ref<engine::Image>& image, const engine::SpriteRef&
 
 DataManager& Saved(const engine::GameObject& owner) {
     if (!DataManager::instance)
-        throw engine::Fault("NextLevelPanel on " + owner.path() +
-                            " cannot move on to the next island: no DataManager (start from the bootstrap scene)");
+        throw engine::Fault(
+            "NextLevelPanel on " + owner.path() +
+            " cannot move on to the next island: no DataManager (start from the bootstrap scene)");
     return *DataManager::instance;
 }
 
@@ -87,9 +90,11 @@ void NextLevelPanel::TutorialCheck() {
 }
 
 void NextLevelPanel::OnEnable() {
-    Listen(moneyManager->onCoinUpdate,
-           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
-    if (!isTutorialCompleted) Listen(productionUpgrade->onUpgrade, [this](int level) { OnPPUpgrade(level); });
+    Listen(moneyManager->onCoinUpdate, [this](std::int64_t amount, bool isAddingMoney) {
+        OnCoinAmountChanged(amount, isAddingMoney);
+    });
+    if (!isTutorialCompleted)
+        Listen(productionUpgrade->onUpgrade, [this](int level) { OnPPUpgrade(level); });
 }
 
 void NextLevelPanel::OnFirstFrame() {
@@ -199,8 +204,9 @@ int NextLevelPanel::NextBuildIndex() {
     if (current < 0) {
         // A scene outside the build list has no "next"; index 0 would strand the player on the
         // bootstrap scene, so go on with the first level and keep the save.
-        world().log().Warning("NextLevelPanel on " + gameObject().path() +
-                              ": the active scene is not in the build list; loading the first level");
+        world().log().Warning(
+            "NextLevelPanel on " + gameObject().path() +
+            ": the active scene is not in the build list; loading the first level");
         return kFirstLevelIndex;
     }
     if (current + 1 < scenes.sceneCountInBuildSettings()) return current + 1;

@@ -53,9 +53,11 @@ ENGINE_REFLECT(ProductionUpgrade) {
         .Field("upgradeCostMax_Text", &ProductionUpgrade::upgradeCostMax_Text)
         .Field("upgradeButtonCoinImage", &ProductionUpgrade::upgradeButtonCoinImage)
         .Field("upgradeButton_nor_Sprite_Top", &ProductionUpgrade::upgradeButton_nor_Sprite_Top)
-        .Field("upgradeButton_NotBuyable_Sprite_Top", &ProductionUpgrade::upgradeButton_NotBuyable_Sprite_Top)
+        .Field("upgradeButton_NotBuyable_Sprite_Top",
+               &ProductionUpgrade::upgradeButton_NotBuyable_Sprite_Top)
         .Field("upgradeButton_nor_Sprite_Base", &ProductionUpgrade::upgradeButton_nor_Sprite_Base)
-        .Field("upgradeButton_NotBuyable_Sprite_Base", &ProductionUpgrade::upgradeButton_NotBuyable_Sprite_Base)
+        .Field("upgradeButton_NotBuyable_Sprite_Base",
+               &ProductionUpgrade::upgradeButton_NotBuyable_Sprite_Base)
         .Field("buttonAni", &ProductionUpgrade::buttonAni)
         .Field("bonusDoubleProfit", &ProductionUpgrade::bonusDoubleProfit)
         .Field("bonusNewOutput", &ProductionUpgrade::bonusNewOutput)
@@ -103,18 +105,21 @@ int ClampToInt(double value) {
 void ProductionUpgrade::OnCreate() {
     if (!isUnlockMenu) level = save_keys::kStationLevel.For(lvKey).Read(world().prefs());
     if (!gameManager) {
-        world().log().Warning("ProductionUpgrade on " + gameObject().path() +
-                              ": no gameManager, so the wallet and the island progress are the authored ones");
+        world().log().Warning(
+            "ProductionUpgrade on " + gameObject().path() +
+            ": no gameManager, so the wallet and the island progress are the authored ones");
         return;
     }
-    if (auto* wallet = gameManager->gameObject().GetComponent<MoneyManager>()) moneyManager = wallet;
+    if (auto* wallet = gameManager->gameObject().GetComponent<MoneyManager>())
+        moneyManager = wallet;
     mainProgression = gameManager->mainProgression;
 }
 
 void ProductionUpgrade::OnEnable() {
     if (!moneyManager) return;
-    Listen(moneyManager->onCoinUpdate,
-           [this](std::int64_t amount, bool isAddingMoney) { OnCoinAmountChanged(amount, isAddingMoney); });
+    Listen(moneyManager->onCoinUpdate, [this](std::int64_t amount, bool isAddingMoney) {
+        OnCoinAmountChanged(amount, isAddingMoney);
+    });
 }
 
 void ProductionUpgrade::OnDisable() {
@@ -126,10 +131,8 @@ void ProductionUpgrade::OnDisable() {
 }
 
 void ProductionUpgrade::OnFirstFrame() {
-    if (isUnlockMenu)
-        FirstFrameUnlockMode();
-    else
-        FirstFrameUpgradeMode();
+    if (isUnlockMenu) FirstFrameUnlockMode();
+    else FirstFrameUpgradeMode();
 }
 
 void ProductionUpgrade::FirstFrameUnlockMode() {
@@ -156,10 +159,8 @@ void ProductionUpgrade::FirstFrameUpgradeMode() {
                               std::to_string(std::clamp(level, 1, maxLv)));
         level = std::clamp(level, 1, maxLv);
     }
-    if (level < maxLv)
-        SetStarAndProgressionBar();
-    else
-        SetMaxStars();
+    if (level < maxLv) SetStarAndProgressionBar();
+    else SetMaxStars();
     if (mainProgression) mainProgression->UpgradeAdded(false, level - 1);
     MenuUpdate(true);
 }
@@ -167,7 +168,8 @@ void ProductionUpgrade::FirstFrameUpgradeMode() {
 void ProductionUpgrade::EachFrame() {
     if (!isMenuShown) {
         // The press comes first: the UI hit test is asked only in a frame the pointer went down.
-        if (tapDetectCollider && world().input().PointerDown() && !DataManager::IsPointerOverUIObject(world()) &&
+        if (tapDetectCollider && world().input().PointerDown() &&
+            !DataManager::IsPointerOverUIObject(world()) &&
             engine::Tapped(world(), *tapDetectCollider))
             ShowUpgradeMenu();
         return;
@@ -190,7 +192,8 @@ void ProductionUpgrade::MenuUpdate(bool isIngame) {
         return;
     }
     const auto at = [&](const std::vector<int>& list) {
-        return list[static_cast<std::size_t>(std::clamp(level, 1, static_cast<int>(list.size())) - 1)];
+        return list[static_cast<std::size_t>(std::clamp(level, 1, static_cast<int>(list.size())) -
+                                             1)];
     };
     SetText(level_Text, "LEVEL " + std::to_string(level));
     const int priceMultiplier = productionPoint ? productionPoint->priceMultiplier : 1;
@@ -200,10 +203,8 @@ void ProductionUpgrade::MenuUpdate(bool isIngame) {
     upgradeCost = ClampToInt(std::trunc(static_cast<float>(at(CostList)) * adj));
     SetText(price_Text, DataManager::CoinFormatting(static_cast<std::int64_t>(price)));
     if (productionPoint) SetText(duration_Text, DurationLabel(productionPoint->getProductTime));
-    if (level < maxLv)
-        ShowLevelButton();
-    else
-        ShowMaxButton();
+    if (level < maxLv) ShowLevelButton();
+    else ShowMaxButton();
     SetUpgradeAvailable(isUpgradeAvailable);
     if (!isIngame) UpdateStarAndProgressionBar();
 }
@@ -233,18 +234,21 @@ void ProductionUpgrade::UnlockMenuUpdate(bool withArrowCheck) {
 
 void ProductionUpgrade::SetButtonSprites(bool affordable) {
     if (upgradeButtonImage)
-        upgradeButtonImage->sprite = affordable ? upgradeButton_nor_Sprite_Base : upgradeButton_NotBuyable_Sprite_Base;
+        upgradeButtonImage->sprite =
+            affordable ? upgradeButton_nor_Sprite_Base : upgradeButton_NotBuyable_Sprite_Base;
     if (upgradeButtonImage_Top)
-        upgradeButtonImage_Top->sprite = affordable ? upgradeButton_nor_Sprite_Top : upgradeButton_NotBuyable_Sprite_Top;
+        upgradeButtonImage_Top->sprite =
+            affordable ? upgradeButton_nor_Sprite_Top : upgradeButton_NotBuyable_Sprite_Top;
 }
 
 std::string ProductionUpgrade::DurationLabel(float seconds) {
     const bool whole = std::floor(seconds) == seconds;
-    // Fixed formatting rounds an exact half to even (1.25 would show "1.2s"); the label rounds it away from
-    // zero. A float times ten is exact in a double, so the rounding sees the true value.
+    // Fixed formatting rounds an exact half to even (1.25 would show "1.2s"); the label rounds it
+    // away from zero. A float times ten is exact in a double, so the rounding sees the true value.
     const double shown = whole ? seconds : std::round(static_cast<double>(seconds) * 10.0) / 10.0;
     char text[48];
-    auto* const end = std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed, whole ? 0 : 1).ptr;
+    auto* const end =
+        std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed, whole ? 0 : 1).ptr;
     std::string label(text, end);
     std::replace(label.begin(), label.end(), '.', DataManager::DecimalSeparator());
     return label + "s";
@@ -252,9 +256,13 @@ std::string ProductionUpgrade::DurationLabel(float seconds) {
 
 // ---- affordability ----
 
-std::int64_t ProductionUpgrade::CurrentCost() const { return isUnlockMenu ? unlockCost : upgradeCost; }
+std::int64_t ProductionUpgrade::CurrentCost() const {
+    return isUnlockMenu ? unlockCost : upgradeCost;
+}
 
-std::int64_t ProductionUpgrade::Balance() const { return moneyManager ? moneyManager->currentCoin : 0; }
+std::int64_t ProductionUpgrade::Balance() const {
+    return moneyManager ? moneyManager->currentCoin : 0;
+}
 
 bool ProductionUpgrade::CheckIfUpgrade() {
     isUpgradeAvailable = Balance() >= CurrentCost();
@@ -271,10 +279,8 @@ void ProductionUpgrade::OnCoinAmountChanged(std::int64_t amount, bool isAddingMo
     const bool crossed = isAddingMoney ? (!isUpgradeAvailable && amount >= cost)
                                        : (isUpgradeAvailable && amount < cost);
     if (!crossed) return;
-    if (isUnlockMenu)
-        UnlockMenuUpdate(true);
-    else
-        MenuUpdate(true);
+    if (isUnlockMenu) UnlockMenuUpdate(true);
+    else MenuUpdate(true);
 }
 
 // ---- opening, closing and the buy button ----
@@ -366,8 +372,9 @@ void ProductionUpgrade::SetStarAndProgressionBar() {
         LightStar(star);
     }
     if (!ahead && level < maxLv)
-        world().log().Warning("ProductionUpgrade on " + gameObject().path() + ": no star lies beyond level " +
-                              std::to_string(level) + "; the last star must reach the top level");
+        world().log().Warning("ProductionUpgrade on " + gameObject().path() +
+                              ": no star lies beyond level " + std::to_string(level) +
+                              "; the last star must reach the top level");
     if (progressBar) progressBar->BarSetup(currentStar.startLevel, currentStar.targetLevel, level);
 }
 
@@ -386,7 +393,8 @@ void ProductionUpgrade::UpdateStarAndProgressionBar() {
     ShowBadges(reached);
     SetStarAndProgressionBar();
     if (moneyManager && upgradeButtonImage_Top) {
-        const auto* rect = upgradeButtonImage_Top->gameObject().GetComponent<engine::RectTransform>();
+        const auto* rect =
+            upgradeButtonImage_Top->gameObject().GetComponent<engine::RectTransform>();
         const glm::vec2 from = rect ? rect->screenPosition() : glm::vec2(0.0f);
         moneyManager->AddGemFromUI(glm::vec3(from, 0.0f), 1);
     }
@@ -403,10 +411,12 @@ void ProductionUpgrade::ShowBadges(const Star& reached) {
     }
 }
 
-engine::Routine ProductionUpgrade::BonusPopUp(engine::Ref<engine::GameObject> popup, float posY, float delay) {
+engine::Routine ProductionUpgrade::BonusPopUp(engine::Ref<engine::GameObject> popup, float posY,
+                                              float delay) {
     if (delay > 0.0f) co_await engine::Seconds{delay};
     if (!popup) co_return;
-    if (auto* rect = popup->GetComponent<engine::RectTransform>()) rect->anchoredPosition = {0.0f, posY};
+    if (auto* rect = popup->GetComponent<engine::RectTransform>())
+        rect->anchoredPosition = {0.0f, posY};
     popup->SetActive(true);
     co_await engine::Seconds{kBadgeSeconds};
     if (popup) popup->SetActive(false);

@@ -60,7 +60,8 @@ public:
         engine::Ref<engine::Image> starImage;
         bool isAchieved = false;  // authored; not consulted
         bool isExtraPP = false;
-        bool isDoublePrice = false;  // shows the badge only; doubled prices live in SellingPriceList
+        bool isDoublePrice =
+            false;  // shows the badge only; doubled prices live in SellingPriceList
 
         static void Reflect(engine::StructReflector<Star>& r);
     };

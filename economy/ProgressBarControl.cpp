@@ -54,7 +54,8 @@ engine::Routine ProgressBarControl::BarProgressCoro(float _time) {
     float t = 0.0f;
     while (t < _time) {
         t += world().time().deltaTime();
-        currentDisplayPercentage = start + (currentPercentage - start) * std::clamp(t / _time, 0.0f, 1.0f);
+        currentDisplayPercentage =
+            start + (currentPercentage - start) * std::clamp(t / _time, 0.0f, 1.0f);
         Fill(topBar, currentDisplayPercentage);
         co_await engine::NextFrame{};
     }
@@ -65,7 +66,8 @@ engine::Routine ProgressBarControl::BarProgressCoro(float _time) {
 
 float ProgressBarControl::Fraction() const {
     if (targetLevel == baseLevel) return 1.0f;
-    return static_cast<float>(currentLevel - baseLevel) / static_cast<float>(targetLevel - baseLevel);
+    return static_cast<float>(currentLevel - baseLevel) /
+           static_cast<float>(targetLevel - baseLevel);
 }
 
 void ProgressBarControl::Fill(const engine::Ref<engine::Image>& bar, float fill) {

@@ -36,8 +36,10 @@ engine::Routine AppearScript::TargetAppearEffectCoro() {
     return ScaleThrough(true, target_Scale, target_Scale, orignalScale);
 }
 
-engine::Routine AppearScript::ScaleThrough(bool flattenFirst, glm::vec3 first, glm::vec3 second, glm::vec3 third) {
-    if (flattenFirst) transform().SetLocalScale({orignalScale.x, 0.1f * orignalScale.y, orignalScale.z});
+engine::Routine AppearScript::ScaleThrough(bool flattenFirst, glm::vec3 first, glm::vec3 second,
+                                           glm::vec3 third) {
+    if (flattenFirst)
+        transform().SetLocalScale({orignalScale.x, 0.1f * orignalScale.y, orignalScale.z});
     for (const glm::vec3 target : {first, second, third}) {
         ScalePhase phase(transform().localScale(), target);
         do {

@@ -12,10 +12,11 @@
 //
 // Contract: on enable, a fixed sequence flattens the object to (1, 0.1, 1), stretches it to
 // (0.9, 1.2, 0.9), squashes it to (1.1, 0.9, 1.1) and settles on `orignalScale`; with
-// `withScaleControl` it instead flattens from `orignalScale`, passes through `target_Scale` (held for
-// one phase) and settles on `orignalScale`. Phases advance at `speed` per second of scaled time.
-// Disabling leaves the scale where the stopped sequence left it. Appear() and TargetAppearEffect()
-// start an extra sequence without stopping a running one; Appear() skips the flattening.
+// `withScaleControl` it instead flattens from `orignalScale`, passes through `target_Scale` (held
+// for one phase) and settles on `orignalScale`. Phases advance at `speed` per second of scaled
+// time. Disabling leaves the scale where the stopped sequence left it. Appear() and
+// TargetAppearEffect() start an extra sequence without stopping a running one; Appear() skips the
+// flattening.
 class AppearScript : public engine::Behaviour {
     ENGINE_CLASS(AppearScript);
 
@@ -36,5 +37,6 @@ private:
     engine::Routine TargetAppearEffectCoro();
     // Runs one tween phase per target, each from the scale the previous one ended on; the first
     // optionally from `orignalScale` flattened to a tenth of its height.
-    engine::Routine ScaleThrough(bool flattenFirst, glm::vec3 first, glm::vec3 second, glm::vec3 third);
+    engine::Routine ScaleThrough(bool flattenFirst, glm::vec3 first, glm::vec3 second,
+                                 glm::vec3 third);
 };

@@ -6,7 +6,8 @@
 #include "engine/world/World.h"
 
 ENGINE_REFLECT(BiggerAndSmaller) {
-    r.Field("effectSpeed", &BiggerAndSmaller::effectSpeed).Field("targetScale", &BiggerAndSmaller::targetScale);
+    r.Field("effectSpeed", &BiggerAndSmaller::effectSpeed)
+        .Field("targetScale", &BiggerAndSmaller::targetScale);
 }
 
 void BiggerAndSmaller::OnEnable() {

@@ -6,7 +6,8 @@
 #include "engine/world/World.h"
 
 ENGINE_REFLECT(ButtonPressEffect) {
-    r.Field("speed", &ButtonPressEffect::speed).Method("StartPressedEffect", &ButtonPressEffect::StartPressedEffect);
+    r.Field("speed", &ButtonPressEffect::speed)
+        .Method("StartPressedEffect", &ButtonPressEffect::StartPressedEffect);
 }
 
 void ButtonPressEffect::StartPressedEffect() {
@@ -25,7 +26,8 @@ void ButtonPressEffect::OnDisable() {
 
 engine::Routine ButtonPressEffect::PressedEffect() {
     isInEffect = true;
-    for (const glm::vec3 target : {glm::vec3(0.9f, 1.2f, 0.9f), glm::vec3(1.1f, 0.9f, 1.1f), glm::vec3(1.0f)}) {
+    for (const glm::vec3 target :
+         {glm::vec3(0.9f, 1.2f, 0.9f), glm::vec3(1.1f, 0.9f, 1.1f), glm::vec3(1.0f)}) {
         ScalePhase phase(transform().localScale(), target);
         do {
             transform().SetLocalScale(phase.Step(world().time().deltaTime() * speed));

@@ -18,7 +18,8 @@ void UIAppearScript::OnDisable() {
 }
 
 engine::Routine UIAppearScript::AppearCoro() {
-    ScalePhase phase = ScalePhase::OverDuration(transform().localScale(), glm::vec3(1.0f), kDuration);
+    ScalePhase phase =
+        ScalePhase::OverDuration(transform().localScale(), glm::vec3(1.0f), kDuration);
     do {
         transform().SetLocalScale(phase.Step(world().time().deltaTime()));
         co_await engine::NextFrame{};

@@ -55,10 +55,12 @@ void UIBoune::Rest() {
 }
 
 engine::Routine UIBoune::AppearEffect(engine::Ref<engine::GameObject> target, float rate) {
-    for (const glm::vec3 to : {glm::vec3(0.9f, 1.25f, 0.9f), glm::vec3(1.15f, 0.9f, 1.15f), kUnit}) {
+    for (const glm::vec3 to :
+         {glm::vec3(0.9f, 1.25f, 0.9f), glm::vec3(1.15f, 0.9f, 1.15f), kUnit}) {
         ScalePhase phase(target->transform().localScale(), to);
         do {
-            target->transform().SetLocalScale(phase.Step(world().time().unscaledDeltaTime() * rate * 3.0f));
+            target->transform().SetLocalScale(
+                phase.Step(world().time().unscaledDeltaTime() * rate * 3.0f));
             co_await engine::EndOfFrame{};
         } while (phase.running());
     }
@@ -67,8 +69,10 @@ engine::Routine UIBoune::AppearEffect(engine::Ref<engine::GameObject> target, fl
 }
 
 engine::Routine UIBoune::BouneEffect(engine::Ref<engine::GameObject> target, float rate) {
-    return Bounces(target, {{startScale, kTall}, {kTall, startScale}, {startScale, kTall}, {kTall, startScale}}, rate,
-                   false, kRestSeconds, false);
+    return Bounces(
+        target,
+        {{startScale, kTall}, {kTall, startScale}, {startScale, kTall}, {kTall, startScale}}, rate,
+        false, kRestSeconds, false);
 }
 
 engine::Routine UIBoune::KeepBouneEffect(engine::Ref<engine::GameObject> target, float rate) {
@@ -83,15 +87,18 @@ engine::Routine UIBoune::IntervalBoucingEffect(engine::Ref<engine::GameObject> t
 }
 
 engine::Routine UIBoune::IntervalBouneEffect(engine::Ref<engine::GameObject> target, float rate) {
-    return Bounces(target, {{kUnit, kTall}, {kTall, kUnit}, {kUnit, kTall}, {kTall, kUnit}}, rate, false, 0, true);
+    return Bounces(target, {{kUnit, kTall}, {kTall, kUnit}, {kUnit, kTall}, {kTall, kUnit}}, rate,
+                   false, 0, true);
 }
 
-engine::Routine UIBoune::StableBiggerSmallerEffect(engine::Ref<engine::GameObject> target, float rate) {
-    return Bounces(target, {{startScale, glm::vec3(1.1f)}, {glm::vec3(1.1f), startScale}}, rate, true, 0, false);
+engine::Routine UIBoune::StableBiggerSmallerEffect(engine::Ref<engine::GameObject> target,
+                                                   float rate) {
+    return Bounces(target, {{startScale, glm::vec3(1.1f)}, {glm::vec3(1.1f), startScale}}, rate,
+                   true, 0, false);
 }
 
-engine::Routine UIBoune::Bounces(engine::Ref<engine::GameObject> target, std::vector<Leg> legs, float rate,
-                                 bool scaledTime, double restSeconds, bool once) {
+engine::Routine UIBoune::Bounces(engine::Ref<engine::GameObject> target, std::vector<Leg> legs,
+                                 float rate, bool scaledTime, double restSeconds, bool once) {
     do {  // NOLINT(bugprone-infinite-loop): unless `once`, bounces until the routine is stopped
         for (const Leg& leg : legs) {
             ScalePhase phase(leg.from, leg.to);

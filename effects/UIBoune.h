@@ -52,7 +52,8 @@ private:
     engine::Routine IntervalBouneEffect(engine::Ref<engine::GameObject> target, float rate);
     engine::Routine StableBiggerSmallerEffect(engine::Ref<engine::GameObject> target, float rate);
 
-    // One phase of a bounce: its start and target are fixed, not taken from the scale the object has.
+    // One phase of a bounce: its start and target are fixed, not taken from the scale the object
+    // has.
     struct Leg {
         glm::vec3 from;
         glm::vec3 to;
@@ -60,8 +61,8 @@ private:
     // The bounce modes' shared motion: the legs in order, each advanced by the frame time (real,
     // or scaled with `scaledTime`) times `rate`, then `restSeconds` of game time if any; over and
     // over unless `once`.
-    engine::Routine Bounces(engine::Ref<engine::GameObject> target, std::vector<Leg> legs, float rate, bool scaledTime,
-                            double restSeconds, bool once);
+    engine::Routine Bounces(engine::Ref<engine::GameObject> target, std::vector<Leg> legs,
+                            float rate, bool scaledTime, double restSeconds, bool once);
 
     void Rest();
     engine::Ref<engine::GameObject> self() { return engine::Ref<engine::GameObject>(gameObject()); }

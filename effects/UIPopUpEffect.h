@@ -11,8 +11,8 @@
 //
 // Contract: on enable the current scale becomes the base; after `delayTime` real seconds (when
 // `withDelay`) the scale moves from 0.95 × base to 1.05 × base, then back to base, each phase at
-// `effectSpeed` per real second, and ends at base exactly. Disabling mid-pop keeps the scale it had,
-// which the next enable takes as its base.
+// `effectSpeed` per real second, and ends at base exactly. Disabling mid-pop keeps the scale it
+// had, which the next enable takes as its base.
 class UIPopUpEffect : public engine::Behaviour {
     ENGINE_CLASS(UIPopUpEffect);
 

@@ -5,7 +5,9 @@
 #include "engine/object/Transform.h"
 #include "engine/world/World.h"
 
-ENGINE_REFLECT(UpgradeAvailableArrowControl) { r.Field("idleAni", &UpgradeAvailableArrowControl::idleAni); }
+ENGINE_REFLECT(UpgradeAvailableArrowControl) {
+    r.Field("idleAni", &UpgradeAvailableArrowControl::idleAni);
+}
 
 void UpgradeAvailableArrowControl::OnEnable() {
     transform().SetLocalScale(glm::vec3(0.0f));
@@ -18,7 +20,8 @@ void UpgradeAvailableArrowControl::OnDisable() {
 }
 
 engine::Routine UpgradeAvailableArrowControl::AppearCoro() {
-    ScalePhase phase = ScalePhase::OverDuration(transform().localScale(), glm::vec3(1.0f), kDuration);
+    ScalePhase phase =
+        ScalePhase::OverDuration(transform().localScale(), glm::vec3(1.0f), kDuration);
     do {
         transform().SetLocalScale(phase.Step(world().time().deltaTime()));
         co_await engine::NextFrame{};

@@ -58,8 +58,9 @@ void CustomerControl::SetData(engine::Ref<CustomerManager> _customerManager, flo
     navMeshAgent->SetDestination(w);
 }
 
-void CustomerControl::SetCreativeData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
-                                      ProductType _productType, int _productAmount) {
+void CustomerControl::SetCreativeData(engine::Ref<CustomerManager> _customerManager,
+                                      float _movingSpeed, ProductType _productType,
+                                      int _productAmount) {
     customerManager = _customerManager;
     productType = _productType;
     productAmount = _productAmount;
@@ -69,7 +70,8 @@ void CustomerControl::SetCreativeData(engine::Ref<CustomerManager> _customerMana
 
 void CustomerControl::EachFrame() {
     if (customerStatus == CustomerStatus::Enter && IsFinishWalk()) Waiting();
-    else if (customerStatus == CustomerStatus::Leaving && IsFinishWalk() && !gameObject().destroyPending())
+    else if (customerStatus == CustomerStatus::Leaving && IsFinishWalk() &&
+             !gameObject().destroyPending())
         world().Destroy(gameObject());
 }
 
@@ -84,7 +86,8 @@ bool CustomerControl::IsFinishWalk() const {
 void CustomerControl::Waiting() {
     StartRoutine(BadEmojiCoro());
     if (navMeshAgent) navMeshAgent->updateRotation = false;
-    const glm::quat facing = WaitPoint::FacingOf(customerPoint ? customerPoint->customerWaitPoint.get() : nullptr);
+    const glm::quat facing =
+        WaitPoint::FacingOf(customerPoint ? customerPoint->customerWaitPoint.get() : nullptr);
     parking_ = StartRoutine(motion::EaseAndTurn(this, WaitPosition(), facing, kParkingSeconds));
     customerStatus = CustomerStatus::Waiting;
     if (customerManager) customerManager->AddToTakeOrder(this);
@@ -94,7 +97,8 @@ void CustomerControl::Waiting() {
 void CustomerControl::OrderTaked() { customerStatus = CustomerStatus::OrderTaken; }
 
 void CustomerControl::AskingOrder() {
-    if (customerPoint && customerPoint->progressCircle) customerPoint->progressCircle->StartCounting();
+    if (customerPoint && customerPoint->progressCircle)
+        customerPoint->progressCircle->StartCounting();
 }
 
 void CustomerControl::AddOrderToTask() {
@@ -102,9 +106,9 @@ void CustomerControl::AddOrderToTask() {
     if (currentPlayer) currentPlayer->OrderAsked();
 }
 
-engine::Routine CustomerControl::ReceiveProductMoveCorotine(float _duration, engine::Ref<engine::GameObject> moveObj,
-                                                            float targetY,
-                                                            engine::Ref<ProductionPoint> productionPoint) {
+engine::Routine CustomerControl::ReceiveProductMoveCorotine(
+    float _duration, engine::Ref<engine::GameObject> moveObj, float targetY,
+    engine::Ref<ProductionPoint> productionPoint) {
     currentPP = productionPoint;
     if (!moveObj) co_return;
     engine::Transform& stack = stackingPoint ? stackingPoint->transform() : transform();
@@ -113,7 +117,8 @@ engine::Routine CustomerControl::ReceiveProductMoveCorotine(float _duration, eng
     const glm::vec3 end = stack.position() + glm::vec3(0, currentStackAmount * stackingY, 0);
     const glm::vec3 control = motion::BezierControl(start, end, targetY);
     for (float e = 0; e < _duration; e += world().time().deltaTime()) {
-        moveObj->transform().SetPosition(motion::QuadraticBezier(start, control, end, motion::SmoothProgress(e, _duration)));
+        moveObj->transform().SetPosition(
+            motion::QuadraticBezier(start, control, end, motion::SmoothProgress(e, _duration)));
         co_await engine::NextFrame{};
         if (!moveObj) co_return;
     }
@@ -172,13 +177,16 @@ float CustomerControl::DrawDepthOffset(float z) {
 }
 
 glm::vec3 CustomerControl::WaitPosition() const {
-    if (customerPoint && customerPoint->customerWaitPoint) return customerPoint->customerWaitPoint->transform().position();
+    if (customerPoint && customerPoint->customerWaitPoint)
+        return customerPoint->customerWaitPoint->transform().position();
     return customerPoint ? customerPoint->transform().position() : transform().position();
 }
 
 void CustomerControl::ShowGoodEmoji() { mood::ShowGood(*this); }
 void CustomerControl::ShowBadEmoji() { mood::ShowBad(*this); }
-engine::Routine CustomerControl::BadEmojiCoro() { return mood::BadCycle(engine::Ref<CustomerControl>(this)); }
+engine::Routine CustomerControl::BadEmojiCoro() {
+    return mood::BadCycle(engine::Ref<CustomerControl>(this));
+}
 
 void CustomerControl::LogLateUnit(const char* what) {
     if (lateUnitLogged_) return;

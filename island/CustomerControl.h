@@ -55,7 +55,8 @@ public:
     engine::Ref<engine::GameObject> currentEmoji;
 
     void SetData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
-                 engine::Ref<CustomerPoint> _customerPoint, ProductType _productType, int _productAmount);
+                 engine::Ref<CustomerPoint> _customerPoint, ProductType _productType,
+                 int _productAmount);
     void SetCreativeData(engine::Ref<CustomerManager> _customerManager, float _movingSpeed,
                          ProductType _productType, int _productAmount);
     void Waiting();
@@ -63,8 +64,10 @@ public:
     void AskingOrder();
     void AddOrderToTask();
     // The delivering worker runs this on the customer and awaits it.
-    engine::Routine ReceiveProductMoveCorotine(float _duration, engine::Ref<engine::GameObject> moveObj,
-                                               float targetY, engine::Ref<ProductionPoint> productionPoint);
+    engine::Routine ReceiveProductMoveCorotine(float _duration,
+                                               engine::Ref<engine::GameObject> moveObj,
+                                               float targetY,
+                                               engine::Ref<ProductionPoint> productionPoint);
     void ProductReceived();
     void OrderCompleted();
     bool IsFinishWalk() const;

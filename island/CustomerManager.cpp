@@ -65,14 +65,17 @@ int CustomerManager::DrawOrderSize() {
 }
 
 void CustomerManager::LogNoSpawn(const char* reason) {
-    world().log().Info("CustomerManager on " + gameObject().path() + ": " + reason + "; no customer spawned");
+    world().log().Info("CustomerManager on " + gameObject().path() + ": " + reason +
+                       "; no customer spawned");
 }
 
 bool CustomerManager::CanSpawnFor(const CustomerPoint* point) {
     if (!point) LogNoSpawn("no customer point to spawn for");
-    else if (std::none_of(avaliableCustomers.begin(), avaliableCustomers.end(), [](const auto& c) { return bool(c); }))
+    else if (std::none_of(avaliableCustomers.begin(), avaliableCustomers.end(),
+                          [](const auto& c) { return bool(c); }))
         LogNoSpawn("no customer look to spawn");
-    else if (std::none_of(readyProductPoints.begin(), readyProductPoints.end(), [](const auto& p) { return bool(p); }))
+    else if (std::none_of(readyProductPoints.begin(), readyProductPoints.end(),
+                          [](const auto& p) { return bool(p); }))
         LogNoSpawn("no ready station to order from");
     else return true;
     return false;
@@ -81,8 +84,10 @@ bool CustomerManager::CanSpawnFor(const CustomerPoint* point) {
 void CustomerManager::StartGenCustomers(engine::Ref<CustomerPoint> _customerPoint) {
     if (!CanSpawnFor(_customerPoint.get())) return;
     const int amount = DrawOrderSize();
-    const engine::Ref<CustomerControl> look = avaliableCustomers[world().random().Range(0, static_cast<int>(avaliableCustomers.size()))];
-    const engine::Ref<ProductionPoint> station = readyProductPoints[world().random().Range(0, static_cast<int>(readyProductPoints.size()))];
+    const engine::Ref<CustomerControl> look =
+        avaliableCustomers[world().random().Range(0, static_cast<int>(avaliableCustomers.size()))];
+    const engine::Ref<ProductionPoint> station =
+        readyProductPoints[world().random().Range(0, static_cast<int>(readyProductPoints.size()))];
     if (!look || !station) {
         LogNoSpawn(!look ? "the drawn customer look is gone" : "the drawn station is gone");
         return;
@@ -99,7 +104,8 @@ void CustomerManager::StartGenCustomers(engine::Ref<CustomerPoint> _customerPoin
 }
 
 std::shared_ptr<Task> CustomerManager::GetTask(std::shared_ptr<Task>& task) {
-    auto found = std::find_if(tasks.begin(), tasks.end(), [](const auto& t) { return !t->isTaken; });
+    auto found =
+        std::find_if(tasks.begin(), tasks.end(), [](const auto& t) { return !t->isTaken; });
     task = found == tasks.end() ? nullptr : *found;
     return task;
 }
@@ -117,11 +123,13 @@ std::shared_ptr<Task> CustomerManager::GetNextTask(std::shared_ptr<Task>& newTas
 }
 
 void CustomerManager::AddToTakeOrder(engine::Ref<CustomerControl> customerControl) {
-    tasks.push_back(std::make_shared<Task>(TaskType::TakeOrder, customerControl, customerControl->productType));
+    tasks.push_back(
+        std::make_shared<Task>(TaskType::TakeOrder, customerControl, customerControl->productType));
 }
 
 void CustomerManager::AddOrder(engine::Ref<CustomerControl> customerControl) {
-    tasks.push_back(std::make_shared<Task>(TaskType::Order, customerControl, customerControl->productType));
+    tasks.push_back(
+        std::make_shared<Task>(TaskType::Order, customerControl, customerControl->productType));
 }
 
 void CustomerManager::RemoveCompletedTask(const std::shared_ptr<Task>& task) {
@@ -136,10 +144,11 @@ void CustomerManager::OrderCompleted(engine::Ref<CustomerControl> customerContro
     StartGenCustomers(customerControl->customerPoint);
 }
 
-engine::Ref<ProductionPoint> CustomerManager::GetProductionPoint(engine::Ref<ProductionPoint>& productionPoint,
-                                                                 ProductType productType) {
-    const auto found = std::find_if(readyProductPoints.begin(), readyProductPoints.end(),
-                                    [productType](const auto& p) { return p && p->productType == productType; });
+engine::Ref<ProductionPoint> CustomerManager::GetProductionPoint(
+    engine::Ref<ProductionPoint>& productionPoint, ProductType productType) {
+    const auto found =
+        std::find_if(readyProductPoints.begin(), readyProductPoints.end(),
+                     [productType](const auto& p) { return p && p->productType == productType; });
     productionPoint = found == readyProductPoints.end() ? nullptr : *found;
     return productionPoint;
 }

@@ -56,7 +56,8 @@ public:
     std::shared_ptr<Task> GetTask(std::shared_ptr<Task>& task);
     // The first unclaimed task after `fromTask` (from the front when `fromTask` is not on the
     // board), none when `fromTask` is the last task; also stored in `newTask`.
-    std::shared_ptr<Task> GetNextTask(std::shared_ptr<Task>& newTask, const std::shared_ptr<Task>& fromTask);
+    std::shared_ptr<Task> GetNextTask(std::shared_ptr<Task>& newTask,
+                                      const std::shared_ptr<Task>& fromTask);
     void AddToTakeOrder(engine::Ref<CustomerControl> customerControl);
     void AddOrder(engine::Ref<CustomerControl> customerControl);
     void RemoveCompletedTask(const std::shared_ptr<Task>& task);

@@ -58,7 +58,8 @@ void CustomerPoint::ShowOrder() {
 
 void CustomerPoint::BubbleReduceAmount() {
     const CustomerControl* customer = currentCustomer.get();
-    if (!customer || !customer->isOwedUnit() || customer->remainingAmount >= customer->productAmount) {
+    if (!customer || !customer->isOwedUnit() ||
+        customer->remainingAmount >= customer->productAmount) {
         LogIgnored("a unit was paid for a customer that has received none or owes none");
         return;
     }
@@ -70,8 +71,10 @@ void CustomerPoint::BubbleReduceAmount() {
 
 void CustomerPoint::OrderCompleted() {
     const CustomerControl* customer = currentCustomer.get();
-    if (!customer || customer->customerStatus == CustomerStatus::Leaving || customer->remainingAmount > 0) {
-        LogIgnored("an order was completed for a customer that is gone, leaving or still owed units");
+    if (!customer || customer->customerStatus == CustomerStatus::Leaving ||
+        customer->remainingAmount > 0) {
+        LogIgnored(
+            "an order was completed for a customer that is gone, leaving or still owed units");
         return;
     }
     PayForOneUnit();
@@ -89,7 +92,8 @@ void CustomerPoint::PayForOneUnit() {
     if (customerManager) customerManager->AddMoney(amount);
     if (moneyEarnedEffectObj) {
         engine::GameObject& label = world().Instantiate(
-            *moneyEarnedEffectObj, moneyEffectTransform ? &moneyEffectTransform->transform() : nullptr);
+            *moneyEarnedEffectObj,
+            moneyEffectTransform ? &moneyEffectTransform->transform() : nullptr);
         label.transform().SetLocalPosition({0, 0, 0});
         if (!label.activeSelf()) label.SetActive(true);
         if (auto* effect = label.GetComponent<MoneyEarnedEffect>()) effect->SetEffect(amount);
@@ -99,7 +103,8 @@ void CustomerPoint::PayForOneUnit() {
 
 void CustomerPoint::PlayCoinBurst() {
     if (!coinEffectObj) return;
-    coinEffectObj->PlayCopy(coinEffectObj->transform().position(), kCoinBurstSeconds, transform().parent());
+    coinEffectObj->PlayCopy(coinEffectObj->transform().position(), kCoinBurstSeconds,
+                            transform().parent());
 }
 
 void CustomerPoint::PlaySound(bool money) {

@@ -23,13 +23,15 @@ template <class Owner>
 void ShowGood(Owner& owner) {
     owner.shouldShowBadEmoji = false;
     if (owner.world().random().Value() > owner.emojiHappyChance) return;
-    RandomEmoji::ShowIcon(owner.world(), owner.customerManager ? owner.customerManager->goodEmojis : kNoIcons,
+    RandomEmoji::ShowIcon(owner.world(),
+                          owner.customerManager ? owner.customerManager->goodEmojis : kNoIcons,
                           owner.emojiTransform, owner.currentEmoji);
 }
 
 template <class Owner>
 void ShowBad(Owner& owner) {
-    RandomEmoji::ShowIcon(owner.world(), owner.customerManager ? owner.customerManager->badEmojis : kNoIcons,
+    RandomEmoji::ShowIcon(owner.world(),
+                          owner.customerManager ? owner.customerManager->badEmojis : kNoIcons,
                           owner.emojiTransform, owner.currentEmoji);
 }
 

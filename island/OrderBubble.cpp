@@ -29,5 +29,6 @@ void OrderBubble::HideBubble() {
 }
 
 void OrderBubble::ReduceAmount() {
-    if (orderText && currentCustomer) orderText->text = std::to_string(currentCustomer->remainingAmount);
+    if (orderText && currentCustomer)
+        orderText->text = std::to_string(currentCustomer->remainingAmount);
 }

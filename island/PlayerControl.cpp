@@ -40,26 +40,22 @@ void PlayerControl::OnFirstFrame() {
 
 engine::Routine PlayerControl::PlayerWorkingCoro() {
     for (;;) {
-        // A worker at a filling ring waits for its unit; DelieverProduct drops it if nobody is owed it.
+        // A worker at a filling ring waits for its unit; DelieverProduct drops it if nobody is owed
+        // it.
         if (playerStatus != PlayerStatus::Idle && playerStatus != PlayerStatus::WaitingProduct &&
             !CustomerStillOwed())
             AbandonTask();
 
         switch (playerStatus) {
-            case PlayerStatus::Idle:
-                LookForTask();
-                break;
+            case PlayerStatus::Idle: LookForTask(); break;
             case PlayerStatus::OrderFound:
             case PlayerStatus::GettingProduct:
             case PlayerStatus::DeliveringProduct:
-                if (IsFinishWalk())
-                    co_await StartRoutine(ArriveCoro());
-                else if (WalkFailed())
-                    RetryWalk();
+                if (IsFinishWalk()) co_await StartRoutine(ArriveCoro());
+                else if (WalkFailed()) RetryWalk();
                 break;
             case PlayerStatus::AskingOrder:
-            case PlayerStatus::WaitingProduct:
-                break;
+            case PlayerStatus::WaitingProduct: break;
         }
         co_await engine::Seconds{kTickSeconds};
     }
@@ -69,24 +65,18 @@ engine::Routine PlayerControl::ArriveCoro() {
     if (currentWaitPoint) {
         navMeshAgent->SetEnabled(false);
         const glm::vec3 spot = currentWaitPoint->transform().position();
-        co_await StartRoutine(motion::EaseAndTurn(this, spot, GetTargetRotation(currentWaitPoint), rotationTime));
+        co_await StartRoutine(
+            motion::EaseAndTurn(this, spot, GetTargetRotation(currentWaitPoint), rotationTime));
     }
     if (!CustomerStillOwed()) {
         AbandonTask();
         co_return;
     }
     switch (playerStatus) {
-        case PlayerStatus::OrderFound:
-            AskForOrder();
-            break;
-        case PlayerStatus::GettingProduct:
-            StartGetProduct();
-            break;
-        case PlayerStatus::DeliveringProduct:
-            co_await StartRoutine(HandOverCoro());
-            break;
-        default:
-            break;
+        case PlayerStatus::OrderFound: AskForOrder(); break;
+        case PlayerStatus::GettingProduct: StartGetProduct(); break;
+        case PlayerStatus::DeliveringProduct: co_await StartRoutine(HandOverCoro()); break;
+        default: break;
     }
 }
 
@@ -96,8 +86,9 @@ engine::Routine PlayerControl::HandOverCoro() {
         co_return;
     }
     CustomerControl& customer = *currentCustomer;
-    const engine::RoutineHandle receiving = customer.StartRoutine(customer.ReceiveProductMoveCorotine(
-        kCarrySeconds, currentHoldingObj, kCarryHeight, currentProductionPoint));
+    const engine::RoutineHandle receiving =
+        customer.StartRoutine(customer.ReceiveProductMoveCorotine(
+            kCarrySeconds, currentHoldingObj, kCarryHeight, currentProductionPoint));
     // Polled rather than awaited: awaiting a routine that is stopped (its customer destroyed
     // mid-motion) would stop this worker's loop with it.
     while (world().scheduler().IsRunning(receiving)) co_await engine::NextFrame{};
@@ -126,10 +117,8 @@ void PlayerControl::StartOnClaimedTask() {
         AbandonTask();
         return;
     }
-    if (currentTask->Tasktype == TaskType::Order)
-        TryGetProduct();
-    else
-        OrderFound();
+    if (currentTask->Tasktype == TaskType::Order) TryGetProduct();
+    else OrderFound();
 }
 
 void PlayerControl::OrderFound() {
@@ -191,7 +180,8 @@ void PlayerControl::GetProductFail() {
     const auto& board = customerManager->tasks;
     std::size_t position = BoardPositionOf(currentTask);
     // Nothing a failed try does frees a slot or readies a station, so a product that found neither
-    // stays without one for the rest of the pass; on a board of 100,000 tasks of one product that is the whole walk.
+    // stays without one for the rest of the pass; on a board of 100,000 tasks of one product that
+    // is the whole walk.
     std::vector<ProductType> noSlot;
     const auto triedInVain = [&noSlot](const Task& task) {
         const CustomerControl* customer = task.Customer.get();
@@ -205,7 +195,8 @@ void PlayerControl::GetProductFail() {
         for (; next < board.size() && (board[next]->isTaken || triedInVain(*board[next])); ++next)
             if (!board[next]->isTaken) skipped = next;
         if (next >= board.size()) {
-            // As if the skipped tasks had been tried: the last one tried is the one given back last.
+            // As if the skipped tasks had been tried: the last one tried is the one given back
+            // last.
             if (skipped != kNotOnBoard) Claim(board[skipped]);
             currentTask->isTaken = false;
             currentProductionPoint = nullptr;
@@ -237,7 +228,8 @@ void PlayerControl::GetProductComplete(engine::Ref<engine::GameObject> product) 
     if (!product) return;
     currentHoldingObj = product;
     product->transform().SetParent(&stackingPoint->transform(), true);
-    StartRoutine(BezierMoveCorotine(kCarrySeconds, product, kCarryHeight, stackingPoint->transform().position()));
+    StartRoutine(BezierMoveCorotine(kCarrySeconds, product, kCarryHeight,
+                                    stackingPoint->transform().position()));
     Trigger("CarryIdle");
 }
 
@@ -250,14 +242,15 @@ void PlayerControl::DelieverProduct() {
     Walk(currentTask->Customer->customerPoint->playerWaitPoint, "CarryWalk");
 }
 
-engine::Routine PlayerControl::BezierMoveCorotine(float _duration, engine::Ref<engine::GameObject> moveObj,
+engine::Routine PlayerControl::BezierMoveCorotine(float _duration,
+                                                  engine::Ref<engine::GameObject> moveObj,
                                                   float targetY, glm::vec3 endPos) {
     if (!moveObj) co_return;
     const glm::vec3 start = moveObj->transform().position();
     const glm::vec3 control = motion::BezierControl(start, endPos, targetY);
     for (float elapsed = 0; elapsed < _duration; elapsed += world().time().deltaTime()) {
-        moveObj->transform().SetPosition(
-            motion::QuadraticBezier(start, control, endPos, motion::SmoothProgress(elapsed, _duration)));
+        moveObj->transform().SetPosition(motion::QuadraticBezier(
+            start, control, endPos, motion::SmoothProgress(elapsed, _duration)));
         co_await engine::NextFrame{};
         if (!moveObj) co_return;
     }
@@ -275,8 +268,11 @@ bool PlayerControl::IsFinishWalk() const {
     // Only a walk toward the wait point itself can end there. An agent whose request failed, is
     // still being planned or leads only to the nearest reachable point stands somewhere else,
     // and the worker would serve from across the island.
-    if (!agent.enabled() || agent.pathPending() || agent.pathStatus() != engine::NavPathStatus::Complete) return false;
-    if (glm::distance(agent.destination(), transform().position()) < agent.stoppingDistance) return true;
+    if (!agent.enabled() || agent.pathPending() ||
+        agent.pathStatus() != engine::NavPathStatus::Complete)
+        return false;
+    if (glm::distance(agent.destination(), transform().position()) < agent.stoppingDistance)
+        return true;
     // Our agents brake to stand at the stopping distance itself, where the strict test above
     // never holds; an agent that has stopped there has arrived as well.
     return !agent.hasPath() && agent.remainingDistance() <= agent.stoppingDistance;
@@ -285,7 +281,8 @@ bool PlayerControl::IsFinishWalk() const {
 bool PlayerControl::WalkFailed() const {
     const engine::NavAgent& agent = *navMeshAgent;
     if (!agent.enabled()) return true;
-    return !agent.pathPending() && !agent.hasPath() && agent.pathStatus() != engine::NavPathStatus::Complete;
+    return !agent.pathPending() && !agent.hasPath() &&
+           agent.pathStatus() != engine::NavPathStatus::Complete;
 }
 
 void PlayerControl::RetryWalk() {

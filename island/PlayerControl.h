@@ -87,8 +87,8 @@ public:
     // From the slot once its ring is full, with the unit it made.
     void GetProductComplete(engine::Ref<engine::GameObject> product);
     void DelieverProduct();
-    engine::Routine BezierMoveCorotine(float _duration, engine::Ref<engine::GameObject> moveObj, float targetY,
-                                       glm::vec3 endPos);
+    engine::Routine BezierMoveCorotine(float _duration, engine::Ref<engine::GameObject> moveObj,
+                                       float targetY, glm::vec3 endPos);
     glm::quat GetTargetRotation(engine::Ref<WaitPoint> waitPoint) const;
     bool IsFinishWalk() const;
     void SetSpeed();

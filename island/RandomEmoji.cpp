@@ -23,16 +23,21 @@ ENGINE_REFLECT(RandomEmoji) {
 }
 
 void RandomEmoji::OnFirstFrame() {
-    if (const auto* customer = GetComponent<CustomerControl>()) emojiTransform = customer->emojiTransform;
+    if (const auto* customer = GetComponent<CustomerControl>())
+        emojiTransform = customer->emojiTransform;
     if (startWithBadEmo) StartRoutine(BadEmojiCoro());
 }
 
 void RandomEmoji::ShowGoodEmoji() { mood::ShowGood(*this); }
 void RandomEmoji::ShowBadEmoji() { mood::ShowBad(*this); }
-engine::Routine RandomEmoji::BadEmojiCoro() { return mood::BadCycle(engine::Ref<RandomEmoji>(this)); }
+engine::Routine RandomEmoji::BadEmojiCoro() {
+    return mood::BadCycle(engine::Ref<RandomEmoji>(this));
+}
 
-void RandomEmoji::ShowIcon(engine::World& world, const std::vector<engine::Ref<engine::GameObject>>& templates,
-                           const engine::Ref<engine::GameObject>& parent, engine::Ref<engine::GameObject>& current) {
+void RandomEmoji::ShowIcon(engine::World& world,
+                           const std::vector<engine::Ref<engine::GameObject>>& templates,
+                           const engine::Ref<engine::GameObject>& parent,
+                           engine::Ref<engine::GameObject>& current) {
     if (current) world.Destroy(*current);
     current = nullptr;
     if (templates.empty() || !parent) return;

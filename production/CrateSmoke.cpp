@@ -10,6 +10,7 @@ constexpr float kSmokeSeconds = 5;
 constexpr glm::vec3 kSmokeOffset{0, 1, 0};
 }  // namespace
 
-void PuffCrateSmoke(const engine::Behaviour& crate, const engine::Ref<engine::ParticleEffect>& smoke) {
+void PuffCrateSmoke(const engine::Behaviour& crate,
+                    const engine::Ref<engine::ParticleEffect>& smoke) {
     if (smoke) smoke->PlayCopy(crate.transform().position() + kSmokeOffset, kSmokeSeconds);
 }

@@ -5,4 +5,5 @@
 #include "engine/render/ParticleEffect.h"
 
 // Plays a copy of `smoke` a metre above `crate` for five seconds; no effect, no puff.
-void PuffCrateSmoke(const engine::Behaviour& crate, const engine::Ref<engine::ParticleEffect>& smoke);
+void PuffCrateSmoke(const engine::Behaviour& crate,
+                    const engine::Ref<engine::ParticleEffect>& smoke);

@@ -43,13 +43,15 @@ void GetProductPoint::GetStatus() {
         gPPStatus = static_cast<GPPStatus>(saved);
         return;
     }
-    world().log().Warning("GetProductPoint on " + gameObject().path() + ": the saved status under '" + keystring +
-                          "' is " + std::to_string(saved) + ", not 0, 1 or 2; the slot loads as not unlocked");
+    world().log().Warning(
+        "GetProductPoint on " + gameObject().path() + ": the saved status under '" + keystring +
+        "' is " + std::to_string(saved) + ", not 0, 1 or 2; the slot loads as not unlocked");
     gPPStatus = GPPStatus::Not_Unlocked;
 }
 
-void GetProductPoint::GetProductPointSetup(engine::Ref<engine::GameObject> _productObj, int /*_productPrice*/,
-                                           float _getProductTime, engine::Ref<ProductionPoint> _productionPoint) {
+void GetProductPoint::GetProductPointSetup(engine::Ref<engine::GameObject> _productObj,
+                                           int /*_productPrice*/, float _getProductTime,
+                                           engine::Ref<ProductionPoint> _productionPoint) {
     productObj = _productObj;
     getProductTime = _getProductTime;
     productionPoint = _productionPoint;
@@ -59,19 +61,22 @@ void GetProductPoint::GetProductPointSetup(engine::Ref<engine::GameObject> _prod
 void GetProductPoint::SetUnlocked() {
     isUnlocked = true;
     if (unlockBox) unlockBox->SetAppear(this);
-    save_keys::kSlotStatus.For(keystring).Write(world().prefs(), static_cast<int>(GPPStatus::Unlocked));
+    save_keys::kSlotStatus.For(keystring).Write(world().prefs(),
+                                                static_cast<int>(GPPStatus::Unlocked));
 }
 
 void GetProductPoint::SetReady() {
     isReady = true;
-    save_keys::kSlotStatus.For(keystring).Write(world().prefs(), static_cast<int>(GPPStatus::Ready));
+    save_keys::kSlotStatus.For(keystring).Write(world().prefs(),
+                                                static_cast<int>(GPPStatus::Ready));
     ShowProductObj(true);
     if (productionPoint) productionPoint->UpdateReadyGetProductPoint();
 }
 
 void GetProductPoint::ShowProductObj(bool withEffect) {
     if (!productionObj) return;
-    if (AppearScript* appear = withEffect ? productionObj->GetComponent<AppearScript>() : nullptr) appear->SetEnabled(true);
+    if (AppearScript* appear = withEffect ? productionObj->GetComponent<AppearScript>() : nullptr)
+        appear->SetEnabled(true);
     productionObj->SetActive(true);
 }
 
@@ -81,8 +86,9 @@ void GetProductPoint::StartGetProduct() {
 
 void GetProductPoint::GetProductComplete() {
     if (!productObj || !currentPlayer) {
-        world().log().Warning("GetProductPoint on " + gameObject().path() +
-                              ": a unit was finished with no product template or no worker to take it");
+        world().log().Warning(
+            "GetProductPoint on " + gameObject().path() +
+            ": a unit was finished with no product template or no worker to take it");
         return;
     }
     engine::GameObject& unit = world().Instantiate(*productObj, &currentPlayer->transform());

@@ -44,8 +44,8 @@ public:
     engine::Ref<engine::GameObject> productionObj;
 
     // The price is taken to match the station's call and is not kept.
-    void GetProductPointSetup(engine::Ref<engine::GameObject> _productObj, int _productPrice, float _getProductTime,
-                              engine::Ref<ProductionPoint> _productionPoint);
+    void GetProductPointSetup(engine::Ref<engine::GameObject> _productObj, int _productPrice,
+                              float _getProductTime, engine::Ref<ProductionPoint> _productionPoint);
     void SetUnlocked();
     void SetReady();
     void ShowProductObj(bool withEffect);

@@ -34,8 +34,9 @@ void ProductionPoint::OnCreate() {
 }
 
 void ProductionPoint::OnFirstFrame() {
-    const bool bought =
-        isFirstProduct ? save_keys::kStationBought.For(keystring).Read(world().prefs()) != 0 : isUnlocked;
+    const bool bought = isFirstProduct
+                            ? save_keys::kStationBought.For(keystring).Read(world().prefs()) != 0
+                            : isUnlocked;
     if (bought) {
         ShowMenu(false);
         UpdateGetProductPointSetting();
@@ -65,8 +66,10 @@ void ProductionPoint::SetUnlocked() {
     UnlockNewOutputPoint();
     UpdateReadyGetProductPoint();
     ShowBought();
-    // Only a purchase plays the table's appearance; a table already bought at level load stays still.
-    if (AppearScript* appear = tableObj ? tableObj->GetComponent<AppearScript>() : nullptr) appear->SetEnabled(true);
+    // Only a purchase plays the table's appearance; a table already bought at level load stays
+    // still.
+    if (AppearScript* appear = tableObj ? tableObj->GetComponent<AppearScript>() : nullptr)
+        appear->SetEnabled(true);
     if (customerManager) customerManager->UpdateReadyProductions();
 }
 
@@ -118,8 +121,9 @@ void ProductionPoint::CheckFirstUnlock() {
 
 void ProductionPoint::MultipleProductSpeed(int amount) {
     if (amount <= 0) {
-        world().log().Warning("ProductionPoint on " + gameObject().path() + ": MultipleProductSpeed(" +
-                              std::to_string(amount) + ") ignored; a speed factor must be at least 1");
+        world().log().Warning("ProductionPoint on " + gameObject().path() +
+                              ": MultipleProductSpeed(" + std::to_string(amount) +
+                              ") ignored; a speed factor must be at least 1");
         return;
     }
     speedMultiplier *= amount;

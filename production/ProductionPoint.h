@@ -41,8 +41,8 @@ public:
     int productPrice = 0;
     float getProductTime = 0;
     float startgetProductTime = 0;
-    std::vector<engine::Ref< ::GetProductPoint>> getProductPoints;
-    std::vector<engine::Ref< ::GetProductPoint>> readyGetProductPoints;
+    std::vector<engine::Ref<::GetProductPoint>> getProductPoints;
+    std::vector<engine::Ref<::GetProductPoint>> readyGetProductPoints;
     std::string keystring;
     bool isUnlocked = false;
     bool isFirstProduct = false;

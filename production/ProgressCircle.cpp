@@ -31,10 +31,12 @@ void ProgressCircle::StartOver() {
 void ProgressCircle::SetCircle() {
     auto arc = std::find_if(materialPropertyBlock.begin(), materialPropertyBlock.end(),
                             [](const engine::MaterialFloat& f) { return f.name == kArcProperty; });
-    if (arc == materialPropertyBlock.end()) arc = materialPropertyBlock.insert(arc, {kArcProperty, 0});
+    if (arc == materialPropertyBlock.end())
+        arc = materialPropertyBlock.insert(arc, {kArcProperty, 0});
     arc->value = currentPercent;
     if (!doneCircle) return;
-    for (const engine::MaterialFloat& value : materialPropertyBlock) doneCircle->SetFloat(value.name, value.value);
+    for (const engine::MaterialFloat& value : materialPropertyBlock)
+        doneCircle->SetFloat(value.name, value.value);
 }
 
 void ProgressCircle::StartCounting() {

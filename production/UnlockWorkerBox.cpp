@@ -24,24 +24,23 @@ void UnlockWorkerBox::OnCreate() {
     loaded_ = true;
     GetStatus();
     switch (gPPStatus) {
-        case GPPStatus::Not_Unlocked:
-            gameObject().SetActive(false);
-            break;
-        case GPPStatus::Unlocked:
-            break;
+        case GPPStatus::Not_Unlocked: gameObject().SetActive(false); break;
+        case GPPStatus::Unlocked: break;
         case GPPStatus::Ready:
             if (Worker) Worker->SetActive(true);
             gameObject().SetActive(false);
             break;
         default:
-            world().log().Warning("UnlockWorkerBox on " + gameObject().path() + ": the saved status under '" +
-                                  keystring + "' is " + std::to_string(static_cast<int>(gPPStatus)) +
-                                  ", not 0, 1 or 2; the crate stays as authored and the value is kept");
+            world().log().Warning(
+                "UnlockWorkerBox on " + gameObject().path() + ": the saved status under '" +
+                keystring + "' is " + std::to_string(static_cast<int>(gPPStatus)) +
+                ", not 0, 1 or 2; the crate stays as authored and the value is kept");
     }
 }
 
 void UnlockWorkerBox::GetStatus() {
-    gPPStatus = static_cast<GPPStatus>(save_keys::kCrateStatus.For(keystring).Read(world().prefs()));
+    gPPStatus =
+        static_cast<GPPStatus>(save_keys::kCrateStatus.For(keystring).Read(world().prefs()));
 }
 
 void UnlockWorkerBox::SetUnlocked() {
@@ -50,12 +49,14 @@ void UnlockWorkerBox::SetUnlocked() {
     if (!loaded_) gameObject().SetActive(true);
     if (gPPStatus != GPPStatus::Not_Unlocked) return;
     gPPStatus = GPPStatus::Unlocked;
-    save_keys::kCrateStatus.For(keystring).Write(world().prefs(), static_cast<int>(GPPStatus::Unlocked));
+    save_keys::kCrateStatus.For(keystring).Write(world().prefs(),
+                                                 static_cast<int>(GPPStatus::Unlocked));
     gameObject().SetActive(true);
 }
 
 void UnlockWorkerBox::EachFrame() {
-    if (gPPStatus == GPPStatus::Unlocked && tapDetectCollider && engine::Tapped(world(), *tapDetectCollider))
+    if (gPPStatus == GPPStatus::Unlocked && tapDetectCollider &&
+        engine::Tapped(world(), *tapDetectCollider))
         BoxTapped();
 }
 

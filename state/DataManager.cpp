@@ -19,7 +19,6 @@
 
 namespace {
 
-
 constexpr int kMaxDailyRewards = 5;
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
 
@@ -41,7 +40,8 @@ std::optional<char>& ChosenDecimalSeparator() {
 // Fixed-point text with `decimals` decimals, the player's decimal separator in place of '.'.
 std::string FixedText(double value, int decimals) {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text = ec == std::errc{} ? std::string(buffer, end) : std::string("0");
     std::replace(text.begin(), text.end(), '.', DataManager::DecimalSeparator());
     return text;
@@ -64,8 +64,8 @@ std::string UpToTwoDecimals(float value) {
     const double rounded = std::round(static_cast<double>(value) * 100.0) / 100.0;
     if (rounded == 0.0) return "";
     char buffer[64];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded), std::chars_format::fixed, 2);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(rounded),
+                                         std::chars_format::fixed, 2);
     std::string text(buffer, ec == std::errc{} ? end : buffer);
     while (!text.empty() && text.back() == '0') text.pop_back();
     if (!text.empty() && text.back() == '.') text.pop_back();
@@ -77,9 +77,10 @@ std::string UpToTwoDecimals(float value) {
 }  // namespace
 
 const std::array<std::string_view, DataManager::kScoreNameCount> DataManager::ScoreNames = {
-    "",   "k",  "M",  "B",  "T",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj", "ak", "al", "am", "an",
-    "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay", "az", "ba", "bb", "bc", "bd", "be", "bf", "bg",
-    "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz"};
+    "",   "k",  "M",  "B",  "T",  "aa", "ab", "ac", "ad", "ae", "af", "ag", "ah", "ai", "aj",
+    "ak", "al", "am", "an", "ao", "ap", "aq", "ar", "as", "at", "au", "av", "aw", "ax", "ay",
+    "az", "ba", "bb", "bc", "bd", "be", "bf", "bg", "bh", "bi", "bj", "bk", "bl", "bm", "bn",
+    "bo", "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz"};
 
 ENGINE_REFLECT(DataManager) {
     // Its create hook must run before any other's: the sound manager reads it in its own.
@@ -106,12 +107,14 @@ void DataManager::LoadLastLevel() {
     if (scenes.activeSceneBuildIndex() != 0) return;
     const int levelCount = scenes.sceneCountInBuildSettings() - 1;
     if (levelCount < 1) {
-        world().log().Error("DataManager: the build list has no level scene after the bootstrap scene");
+        world().log().Error(
+            "DataManager: the build list has no level scene after the bootstrap scene");
         return;
     }
     if (buildLvIndex < 1 || buildLvIndex > levelCount) {
         // The saved key stays as it is; only this launch starts from the first level.
-        world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kBuildLvIndex.name()) + "\" " +
+        world().log().Warning("DataManager: the saved \"" +
+                              std::string(save_keys::kBuildLvIndex.name()) + "\" " +
                               std::to_string(buildLvIndex) + " names no level scene (1 to " +
                               std::to_string(levelCount) + "); starting at level 1");
         buildLvIndex = 1;
@@ -155,9 +158,10 @@ std::int64_t DataManager::GetLong() {
         const auto [end, ec] = std::from_chars(text->data(), last, coin);
         if (!text->empty() && ec == std::errc{} && end == last) return coin;
     }
-    world().log().Warning("DataManager: the saved \"" + std::string(save_keys::kCurrentCoin.name()) + "\" " +
-                          (text ? "\"" + *text + "\" is not a whole number" : std::string("is not a text")) +
-                          "; reading the coin balance as 0");
+    world().log().Warning(
+        "DataManager: the saved \"" + std::string(save_keys::kCurrentCoin.name()) + "\" " +
+        (text ? "\"" + *text + "\" is not a whole number" : std::string("is not a text")) +
+        "; reading the coin balance as 0");
     return 0;
 }
 
@@ -186,9 +190,13 @@ int DataManager::GetDaysPassed() {
     return static_cast<int>(engine::DateTime::SecondsBetween(startDate, today) / kSecondsPerDay);
 }
 
-std::chrono::seconds DataManager::GetRemainRewardTime() { return RemainOfDay(save_keys::kDateInitialized); }
+std::chrono::seconds DataManager::GetRemainRewardTime() {
+    return RemainOfDay(save_keys::kDateInitialized);
+}
 
-std::chrono::seconds DataManager::GetRemainFreeSpin() { return RemainOfDay(save_keys::kFreeSpinDate); }
+std::chrono::seconds DataManager::GetRemainFreeSpin() {
+    return RemainOfDay(save_keys::kFreeSpinDate);
+}
 
 bool DataManager::ShouldHaveDailyReward() {
     const int collected = save_keys::kCollectedDay.Read(world().prefs());
@@ -200,7 +208,8 @@ bool DataManager::ShouldHaveDailyReward() {
 void DataManager::CollectReward() {
     WriteDate(save_keys::kDateInitialized, world().clock().Now());
     const int collected = save_keys::kCollectedDay.Read(world().prefs());
-    save_keys::kCollectedDay.Write(world().prefs(), collected == INT_MAX ? collected : collected + 1);
+    save_keys::kCollectedDay.Write(world().prefs(),
+                                   collected == INT_MAX ? collected : collected + 1);
     world().FlushPrefs();
 }
 
@@ -221,12 +230,13 @@ std::optional<engine::DateTime> DataManager::ReadDate(const engine::PrefsKey<std
     if (text.empty()) return std::nullopt;
     std::optional<engine::DateTime> date = engine::DateTime::FromText(text);
     if (!date)
-        world().log().Warning("DataManager: the saved \"" + std::string(key.name()) + "\" \"" + text +
-                              "\" is not a date; its clock restarts now");
+        world().log().Warning("DataManager: the saved \"" + std::string(key.name()) + "\" \"" +
+                              text + "\" is not a date; its clock restarts now");
     return date;
 }
 
-void DataManager::WriteDate(const engine::PrefsKey<std::string>& key, const engine::DateTime& date) {
+void DataManager::WriteDate(const engine::PrefsKey<std::string>& key,
+                            const engine::DateTime& date) {
     startDate = date;
     key.Write(world().prefs(), date.ToText());
 }

@@ -58,7 +58,9 @@ void GameManager::HideSetting() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySingle(sound->audio_button);
 }
 
-void GameManager::RestartGame() { world().scenes().LoadScene(world().scenes().activeSceneBuildIndex()); }
+void GameManager::RestartGame() {
+    world().scenes().LoadScene(world().scenes().activeSceneBuildIndex());
+}
 
 void GameManager::LevelCompleted() {
     world().log().Info("LevelCompleted");
@@ -69,7 +71,8 @@ void GameManager::LevelCompleted() {
         return;
     }
     const engine::SceneManager& scenes = world().scenes();
-    data->buildLvIndex = NextLevelIndex(scenes.activeSceneBuildIndex(), scenes.sceneCountInBuildSettings());
+    data->buildLvIndex =
+        NextLevelIndex(scenes.activeSceneBuildIndex(), scenes.sceneCountInBuildSettings());
     data->SaveLastScene();
     Invoke("LoadNextLevel", kNextLevelDelaySeconds);
 }

@@ -33,7 +33,8 @@ void Loading::OnFirstFrame() {
         LoadScene(data->buildLvIndex);
         return;
     }
-    world().log().Warning("Loading on " + gameObject().path() + ": no DataManager to read the saved level; loading " +
+    world().log().Warning("Loading on " + gameObject().path() +
+                          ": no DataManager to read the saved level; loading " +
                           std::string(SceneNameFor(kFallbackSceneId)));
     LoadScene(kFallbackSceneId);
 }
@@ -46,7 +47,8 @@ void Loading::LoadScene(int sceneId) {
 engine::Routine Loading::LoadSceneAsync(int sceneId) {
     co_await engine::Seconds{kStartDelaySeconds};
 
-    std::shared_ptr<engine::AsyncSceneLoad> load = world().scenes().LoadSceneAsync(SceneNameFor(sceneId));
+    std::shared_ptr<engine::AsyncSceneLoad> load =
+        world().scenes().LoadSceneAsync(SceneNameFor(sceneId));
     load->allowSceneActivation = false;
     const float start = 0, target = 1, duration = kBarSeconds;
     float t = 0;
@@ -66,7 +68,8 @@ engine::Routine Loading::LoadSceneAsync(int sceneId) {
 // The figure is a UI element: its local position is its anchored position when it has one.
 float Loading::FigureX() const {
     if (!runningSprite) return 0;
-    if (const engine::RectTransform* rect = runningSprite->rectTransform()) return rect->anchoredPosition.x;
+    if (const engine::RectTransform* rect = runningSprite->rectTransform())
+        return rect->anchoredPosition.x;
     return runningSprite->transform().localPosition().x;
 }
 

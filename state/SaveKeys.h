@@ -46,10 +46,13 @@ struct Entry {
 template <typename T>
 class Fixed : public engine::PrefsKey<T> {
 public:
-    constexpr Fixed(std::string_view name, typename engine::PrefsKey<T>::Given fallback, std::string_view writers)
+    constexpr Fixed(std::string_view name, typename engine::PrefsKey<T>::Given fallback,
+                    std::string_view writers)
         : engine::PrefsKey<T>(name, fallback), writers_(writers) {}
 
-    constexpr Entry entry() const { return {Form::Fixed, this->name(), this->type, this->fallback(), writers_}; }
+    constexpr Entry entry() const {
+        return {Form::Fixed, this->name(), this->type, this->fallback(), writers_};
+    }
 
 private:
     std::string_view writers_;
@@ -58,10 +61,13 @@ private:
 // A key the game only deletes.
 class Retired {
 public:
-    constexpr Retired(std::string_view name, std::string_view writers) : name_(name), writers_(writers) {}
+    constexpr Retired(std::string_view name, std::string_view writers)
+        : name_(name), writers_(writers) {}
 
     void Delete(engine::PrefsStore& prefs) const { prefs.DeleteKey(name_); }
-    constexpr Entry entry() const { return {Form::Retired, name_, std::nullopt, std::monostate{}, writers_}; }
+    constexpr Entry entry() const {
+        return {Form::Retired, name_, std::nullopt, std::monostate{}, writers_};
+    }
 
 private:
     std::string_view name_;
@@ -116,34 +122,42 @@ private:
 // The settings switches hold 1 for off, 0 for on.
 inline constexpr Fixed<std::int32_t> kSfx{"sfx", 0, "DataManager.Save, ToggleButton.Save"};
 inline constexpr Fixed<std::int32_t> kMusic{"music", 0, "DataManager.Save, ToggleButton.Save"};
-inline constexpr Fixed<std::int32_t> kVibration{"Vibration", 0, "DataManager.Save, ToggleButton.Save"};
+inline constexpr Fixed<std::int32_t> kVibration{"Vibration", 0,
+                                                "DataManager.Save, ToggleButton.Save"};
 // The balance as signed decimal text, so it keeps all 64 bits.
-inline constexpr Fixed<std::string> kCurrentCoin{"currentCoin", "0",
-                                                 "DataManager.Save, DataManager.SaveCoin, MoneyManager.AddCoin"};
-inline constexpr Fixed<std::int32_t> kCurrentGem{"currentGem", 0, "DataManager.Save, MoneyManager.AddGem"};
+inline constexpr Fixed<std::string> kCurrentCoin{
+    "currentCoin", "0", "DataManager.Save, DataManager.SaveCoin, MoneyManager.AddCoin"};
+inline constexpr Fixed<std::int32_t> kCurrentGem{"currentGem", 0,
+                                                 "DataManager.Save, MoneyManager.AddGem"};
 inline constexpr Fixed<std::int32_t> kBuildLvIndex{"buildLvIndex", 1, "DataManager.SaveLastScene"};
 // 1 once the level of that build index is passed.
-inline constexpr Numbered<std::int32_t> kPassedLevel{"passedlevel", 0, "DataManager.SetLevelPassed"};
+inline constexpr Numbered<std::int32_t> kPassedLevel{"passedlevel", 0,
+                                                     "DataManager.SetLevelPassed"};
 inline constexpr Fixed<std::int32_t> kCollectedDay{"collectedDay", 0, "DataManager.CollectReward"};
 // Date-time texts; empty counts as never started.
 inline constexpr Fixed<std::string> kDateInitialized{
-    "DateInitialized", "", "DataManager.GetDaysPassed, DataManager.GetRemainRewardTime, DataManager.CollectReward"};
-inline constexpr Fixed<std::string> kFreeSpinDate{"freespinDateKey", "", "DataManager.GetRemainFreeSpin"};
+    "DateInitialized", "",
+    "DataManager.GetDaysPassed, DataManager.GetRemainRewardTime, DataManager.CollectReward"};
+inline constexpr Fixed<std::string> kFreeSpinDate{"freespinDateKey", "",
+                                                  "DataManager.GetRemainFreeSpin"};
 inline constexpr Fixed<std::int32_t> kMainUpgradeTutorial{
-    "mainupgradeTutorial", 0, "MainUpgradePanel.ShowMainUpgradeMenu, NextLevelPanel.NextBuildIndex"};
-inline constexpr Fixed<std::int32_t> kNextLevelTutorial{"nextlevelTutorial", 0,
-                                                        "NextLevelPanel.OnPPUpgrade, NextLevelPanel.NextBuildIndex"};
-inline constexpr Fixed<float> kGameSpeed{"gameSpeed", 1.0f, "DebugControl.SpeedUp, DebugControl.SpeedDown"};
-inline constexpr Retired kCurrentMoney{"currentMoney", "nothing; DebugControl.BtnResetLv deletes it"};
+    "mainupgradeTutorial", 0,
+    "MainUpgradePanel.ShowMainUpgradeMenu, NextLevelPanel.NextBuildIndex"};
+inline constexpr Fixed<std::int32_t> kNextLevelTutorial{
+    "nextlevelTutorial", 0, "NextLevelPanel.OnPPUpgrade, NextLevelPanel.NextBuildIndex"};
+inline constexpr Fixed<float> kGameSpeed{"gameSpeed", 1.0f,
+                                         "DebugControl.SpeedUp, DebugControl.SpeedDown"};
+inline constexpr Retired kCurrentMoney{"currentMoney",
+                                       "nothing; DebugControl.BtnResetLv deletes it"};
 // 1 once the station is bought.
 inline constexpr PerObject<std::int32_t> kStationBought{"ProductionPoint.keystring", 0,
                                                         "ProductionPoint.SetUnlocked"};
 // GPPStatus: 0 locked, 1 unlocked (crate showing), 2 ready.
-inline constexpr PerObject<std::int32_t> kSlotStatus{"GetProductPoint.keystring", 0,
-                                                     "GetProductPoint.SetUnlocked, GetProductPoint.SetReady"};
+inline constexpr PerObject<std::int32_t> kSlotStatus{
+    "GetProductPoint.keystring", 0, "GetProductPoint.SetUnlocked, GetProductPoint.SetReady"};
 // GPPStatus: 0 none, 1 crate showing, 2 worker hired.
-inline constexpr PerObject<std::int32_t> kCrateStatus{"UnlockWorkerBox.keystring", 0,
-                                                      "UnlockWorkerBox.SetUnlocked, UnlockWorkerBox.BoxTapped"};
+inline constexpr PerObject<std::int32_t> kCrateStatus{
+    "UnlockWorkerBox.keystring", 0, "UnlockWorkerBox.SetUnlocked, UnlockWorkerBox.BoxTapped"};
 // 1 once the island upgrade is bought.
 inline constexpr PerObject<std::int32_t> kIslandUpgradeBought{"MainUpgradeContent.keystring", 0,
                                                               "MainUpgradeContent.UpgradePressed"};
@@ -152,16 +166,30 @@ inline constexpr PerObject<std::int32_t> kStationLevel{"ProductionUpgrade.lvKey"
                                                        "ProductionUpgrade.UpgradePressed"};
 
 inline constexpr std::array kTable{
-    kSfx.entry(),           kMusic.entry(),           kVibration.entry(),
-    kCurrentCoin.entry(),   kCurrentGem.entry(),      kBuildLvIndex.entry(),
-    kPassedLevel.entry(),   kCollectedDay.entry(),    kDateInitialized.entry(),
-    kFreeSpinDate.entry(),  kMainUpgradeTutorial.entry(), kNextLevelTutorial.entry(),
-    kGameSpeed.entry(),     kCurrentMoney.entry(),    kStationBought.entry(),
-    kSlotStatus.entry(),    kCrateStatus.entry(),     kIslandUpgradeBought.entry(),
+    kSfx.entry(),
+    kMusic.entry(),
+    kVibration.entry(),
+    kCurrentCoin.entry(),
+    kCurrentGem.entry(),
+    kBuildLvIndex.entry(),
+    kPassedLevel.entry(),
+    kCollectedDay.entry(),
+    kDateInitialized.entry(),
+    kFreeSpinDate.entry(),
+    kMainUpgradeTutorial.entry(),
+    kNextLevelTutorial.entry(),
+    kGameSpeed.entry(),
+    kCurrentMoney.entry(),
+    kStationBought.entry(),
+    kSlotStatus.entry(),
+    kCrateStatus.entry(),
+    kIslandUpgradeBought.entry(),
     kStationLevel.entry(),
 };
 
-constexpr bool HasOneName(const Entry& entry) { return entry.form == Form::Fixed || entry.form == Form::Retired; }
+constexpr bool HasOneName(const Entry& entry) {
+    return entry.form == Form::Fixed || entry.form == Form::Retired;
+}
 
 // The names of the keys that have one, for tools that tell the game's own keys from a level's.
 inline constexpr auto kFixedKeys = [] {

@@ -17,17 +17,20 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_SaveImport(benchmark::State& state) {
-    const fs::path root = fs::temp_directory_path() / ("island-import-bench-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("island-import-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
     engine::PrefsStore::Values values;
-    for (std::int64_t i = 0; i < state.range(0); ++i) values.emplace("Key_" + std::to_string(i), static_cast<std::int32_t>(i));
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        values.emplace("Key_" + std::to_string(i), static_cast<std::int32_t>(i));
     std::ofstream(root / "export.json") << FormatSaveExport(values);
     int run = 0;
     for (auto _ : state) {
         const fs::path saveDir = root / ("save" + std::to_string(run++));
         std::istringstream in;
         std::ostringstream out, err;
-        if (SaveCommands(saveDir, in, out, err).Import(root / "export.json") != 0) state.SkipWithError(err.str().c_str());
+        if (SaveCommands(saveDir, in, out, err).Import(root / "export.json") != 0)
+            state.SkipWithError(err.str().c_str());
     }
     state.counters["keys"] = static_cast<double>(state.range(0));
     fs::remove_all(root);

@@ -10,9 +10,7 @@ class Waiter : public engine::Behaviour {
 
 public:
     int frames = 0;
-    engine::Routine WaitForever() {
-        co_await engine::Seconds{1e9};
-    }
+    engine::Routine WaitForever() { co_await engine::Seconds{1e9}; }
     engine::Routine EveryFrame() {
         for (;;) co_await engine::NextFrame{};
     }
@@ -46,10 +44,12 @@ void BM_RoutineResume(benchmark::State& state) {
         auto& w = world.CreateObject("W").AddComponent<Waiter>();
         w.StartRoutine(w.EveryFrame());
     }
-    for (auto _ : state) world.scheduler().ResumeFrame(world.time().time(), world.time().realtimeSinceStartup());
+    for (auto _ : state)
+        world.scheduler().ResumeFrame(world.time().time(), world.time().realtimeSinceStartup());
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMicrosecond);
 

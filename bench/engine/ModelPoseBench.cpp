@@ -18,7 +18,8 @@ std::shared_ptr<const engine::ModelFile> Person(const testing_support::TempFolde
     constexpr int kKeys = 30;
     testing_support::GlbBuilder builder;
     builder.AddNode("Body");
-    for (int i = 1; i < kParts; ++i) builder.AddNode("Part" + std::to_string(i), i < 4 ? 0 : (i - 4) / 2 + 1);
+    for (int i = 1; i < kParts; ++i)
+        builder.AddNode("Part" + std::to_string(i), i < 4 ? 0 : (i - 4) / 2 + 1);
     for (const char* clip : {"walk", "carry-walk"}) {
         std::vector<testing_support::GlbBuilder::Channel> channels;
         for (int node = 0; node < kParts; ++node) {

@@ -3,6 +3,7 @@
 // is what a player would feel. Arg 0: the flush as the game does it (handed to the store's writer
 // thread); arg 1: the same flush waited for on the game's thread, to show what that costs.
 #include <benchmark/benchmark.h>
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -57,7 +58,8 @@ int SlowSync(sqlite3_file* file, int flags) {
     return real->xSync(file, flags);
 }
 
-int OpenSlow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+int OpenSlow(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+             int* outFlags) {
     auto* real = static_cast<sqlite3_vfs*>(vfs->pAppData);
     const int rc = real->xOpen(real, name, file, flags, outFlags);
     if (rc == SQLITE_OK && file->pMethods) file->pMethods = SlowCopyOf(file->pMethods);
@@ -98,13 +100,19 @@ void BM_FrameWhileSavingToASlowDisk(benchmark::State& state) {
                 if (waitOnGameThread) world.prefs().Flush();
                 else world.FlushPrefs();
             }
-            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
         }
         world.prefs().Flush();  // quitting waits for the last flush, outside the frames
     }
     std::filesystem::remove_all(dir);
     state.counters["slowest_frame_ms"] = slowest;
 }
-BENCHMARK(BM_FrameWhileSavingToASlowDisk)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWhileSavingToASlowDisk)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,8 +29,11 @@ constexpr int kWarmUpFrames = 300;
 struct Box {
     glm::vec3 at, size;
 };
-const Box kObstacles[] = {{{-10, 0.5f, -10}, {4, 1, 4}}, {{10, 0.5f, -8}, {3, 1, 6}}, {{0, 0.5f, 0}, {6, 1, 2}},
-                          {{-8, 0.5f, 10}, {2, 1, 5}},   {{12, 0.5f, 12}, {4, 1, 4}}};
+const Box kObstacles[] = {{{-10, 0.5f, -10}, {4, 1, 4}},
+                          {{10, 0.5f, -8}, {3, 1, 6}},
+                          {{0, 0.5f, 0}, {6, 1, 2}},
+                          {{-8, 0.5f, 10}, {2, 1, 5}},
+                          {{12, 0.5f, 12}, {4, 1, 4}}};
 
 // Points anywhere on the island, the same sequence for every crowd.
 class Destinations {
@@ -118,23 +121,28 @@ struct BareCrowd {
                 walkable.push_back({engine::NavFootprint::Box(t, area->size)});
             if (auto* rock = object->GetComponent<engine::NavObstacle>())
                 obstacles.push_back({engine::NavFootprint::Box(t, {rock->size.x, rock->size.z}),
-                                     t.position().y - rock->size.y / 2, t.position().y + rock->size.y / 2});
+                                     t.position().y - rock->size.y / 2,
+                                     t.position().y + rock->size.y / 2});
         }
         const engine::NavSettings settings = SettingsWith(avoidance);
         mesh = engine::NavMeshBuilder::Build(walkable, obstacles, settings).mesh;
         crowd = std::make_unique<engine::NavCrowd>(*mesh, 256, settings);
         Destinations starts;
-        for (int i = 0; i < kAgents; ++i) crowd->Add(*crowd->Nearest(starts.Next()), engine::NavAgentParams{});
+        for (int i = 0; i < kAgents; ++i)
+            crowd->Add(*crowd->Nearest(starts.Next()), engine::NavAgentParams{});
         for (int i = 0; i < kWarmUpFrames; ++i) Frame();
     }
     void Frame() {
         for (int i = 0; i < kAgents; ++i) {
             const engine::NavTarget target = crowd->Target(i);
-            // Stalled short of an end at the mesh's edge counts too: avoidance keeps agents off walls.
+            // Stalled short of an end at the mesh's edge counts too: avoidance keeps agents off
+            // walls.
             const float left = crowd->EndInSight(i) ? crowd->CornerDistance(i) : 1e9f;
-            const bool arrived = target == engine::NavTarget::Valid &&
-                                 (left <= 0.05f || (left < 0.6f && glm::length(crowd->Velocity(i)) < 0.1f));
-            if (target == engine::NavTarget::None || arrived) crowd->RequestMove(i, *crowd->Nearest(destinations.Next()));
+            const bool arrived =
+                target == engine::NavTarget::Valid &&
+                (left <= 0.05f || (left < 0.6f && glm::length(crowd->Velocity(i)) < 0.1f));
+            if (target == engine::NavTarget::None || arrived)
+                crowd->RequestMove(i, *crowd->Nearest(destinations.Next()));
         }
         crowd->raw().update(kStep, nullptr);
     }

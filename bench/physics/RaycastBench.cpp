@@ -32,8 +32,8 @@ std::vector<engine::GameObject*> ScatterBoxes(engine::World& world) {
         object.transform().SetLocalPosition(
             {random.Range(-half, half), random.Range(0.0f, 1.5f), random.Range(-half, half)});
         object.transform().SetLocalEulerAngles({0, random.Range(0.0f, 360.0f), 0});
-        object.AddComponent<engine::BoxCollider>().size = {random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f),
-                                                            random.Range(0.5f, 2.0f)};
+        object.AddComponent<engine::BoxCollider>().size = {
+            random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f)};
         boxes.push_back(&object);
     }
     return boxes;
@@ -47,7 +47,8 @@ std::vector<engine::Ray> TapRays(engine::World& world) {
     const engine::Camera& camera = rig.AddComponent<engine::Camera>();
     std::vector<engine::Ray> rays;
     for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) rays.push_back(camera.ScreenPointToRay({135.0f * x + 67, 240.0f * y + 120}));
+        for (int y = 0; y < 8; ++y)
+            rays.push_back(camera.ScreenPointToRay({135.0f * x + 67, 240.0f * y + 120}));
     return rays;
 }
 
@@ -65,7 +66,8 @@ void BM_RaycastThousandBoxes(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
         next = (next + 1) % rays.size();
     }
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastThousandBoxes)->Unit(benchmark::kMicrosecond);
 
@@ -79,7 +81,8 @@ void BM_RaycastAfterEveryBoxMoved(benchmark::State& state) {
     float nudge = 0.001f;
     for (auto _ : state) {
         state.PauseTiming();
-        for (engine::GameObject* box : boxes) box->transform().SetLocalPosition(box->transform().localPosition() + nudge);
+        for (engine::GameObject* box : boxes)
+            box->transform().SetLocalPosition(box->transform().localPosition() + nudge);
         nudge = -nudge;
         state.ResumeTiming();
         benchmark::DoNotOptimize(physics.Raycast(rays[next]));

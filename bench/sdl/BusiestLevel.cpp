@@ -20,12 +20,15 @@ constexpr const char* kBusiestScene = "MarketScene";
 void BuyEverything(engine::World& world) {
     constexpr auto kEvenInactive = engine::World::FindInactive::Include;
     engine::PrefsStore& prefs = world.prefs();
-    for (const ProductionPoint* station : world.FindComponents<ProductionPoint>(kEvenInactive)) prefs.SetInt(station->keystring, 1);
+    for (const ProductionPoint* station : world.FindComponents<ProductionPoint>(kEvenInactive))
+        prefs.SetInt(station->keystring, 1);
     for (const GetProductPoint* slot : world.FindComponents<GetProductPoint>(kEvenInactive))
         prefs.SetInt(slot->keystring, static_cast<int>(GPPStatus::Ready));
     for (const UnlockWorkerBox* crate : world.FindComponents<UnlockWorkerBox>(kEvenInactive))
         prefs.SetInt(crate->keystring, static_cast<int>(GPPStatus::Ready));
-    for (const MainUpgradeContent* upgrade : world.FindComponents<MainUpgradeContent>(kEvenInactive)) prefs.SetInt(upgrade->keystring, 1);
+    for (const MainUpgradeContent* upgrade :
+         world.FindComponents<MainUpgradeContent>(kEvenInactive))
+        prefs.SetInt(upgrade->keystring, 1);
 }
 
 }  // namespace
@@ -42,7 +45,8 @@ std::unique_ptr<engine::World> BusiestLevel() {
     auto world = Launch(options);
     if (!world) return nullptr;
     // The bootstrap hands over to the level on its first frames.
-    for (int i = 0; i < 10 && world->scenes().activeSceneName() != kBusiestScene; ++i) world->Step(world->time().fixedStep());
+    for (int i = 0; i < 10 && world->scenes().activeSceneName() != kBusiestScene; ++i)
+        world->Step(world->time().fixedStep());
     BuyEverything(*world);
     world->scenes().LoadNow(kBusiestScene);
     world->Advance(45.0);

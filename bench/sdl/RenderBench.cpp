@@ -5,6 +5,8 @@
 // the part of it inside the calls that draw, clear or copy (in_draw_calls_ms, where llvmpipe does
 // that work), the rest, the renderer's own share (own_share_ms), every thread's CPU time per frame
 // (all_threads_cpu_ms, the rasteriser's included), and the draw calls and triangles of a frame.
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -12,10 +14,8 @@
 #include <string>
 
 #include <GLES3/gl3.h>
-#include <benchmark/benchmark.h>
 
 #include "bench/sdl/BusiestLevel.h"
-
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/WorldRenderer.h"
 #include "engine/world/World.h"
@@ -37,7 +37,8 @@ double ProcessCpuSeconds() {
 void KeepFrame(const engine::sdl::OffscreenTarget& target, const benchmark::State& state) {
     if (const char* dir = std::getenv("ISLAND_FRAME_DIR"))
         target.SavePng(std::filesystem::path(dir) /
-                       ("busiest_" + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1)) + ".png"));
+                       ("busiest_" + std::to_string(state.range(0)) + "x" +
+                        std::to_string(state.range(1)) + ".png"));
 }
 
 void BM_FrameOfBusiestLevel(benchmark::State& state) {
@@ -46,7 +47,8 @@ void BM_FrameOfBusiestLevel(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
-    engine::sdl::OffscreenTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    engine::sdl::OffscreenTarget target(static_cast<int>(state.range(0)),
+                                        static_cast<int>(state.range(1)));
     engine::sdl::WorldRenderer renderer(target, kAssetDir);
     const double step = world->time().fixedStep();
     // The first frames build the driver's shader variants, once per run; the loop measures the
@@ -74,6 +76,10 @@ void BM_FrameOfBusiestLevel(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
     KeepFrame(target, state);
 }
-BENCHMARK(BM_FrameOfBusiestLevel)->ArgNames({"w", "h"})->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfBusiestLevel)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,13 +4,14 @@
 // own CPU time within it (threadCpuMs: what the pass and the driver's front end cost, without
 // that wait), the time until the rasteriser has drawn the pass (drawnMs), and the draw calls and
 // triangles of a frame.
+#include <benchmark/benchmark.h>
+
 #include <time.h>
 
 #include <chrono>
 #include <memory>
 
 #include <GLES3/gl3.h>
-#include <benchmark/benchmark.h>
 
 #include "bench/sdl/BusiestLevel.h"
 #include "engine/camera/Camera.h"
@@ -67,7 +68,8 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         // The rasteriser finishes outside the measured time, so no frame waits on the last one.
         glFinish();
-        drawnSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        drawnSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         target.EndFrame();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
@@ -76,6 +78,10 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
 }
-BENCHMARK(BM_ScenePassOfBusiestLevel)->Args({540, 960})->Args({1080, 1920})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenePassOfBusiestLevel)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

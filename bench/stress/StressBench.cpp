@@ -23,7 +23,8 @@ constexpr int kMeasuredFrames = 600;  // ten game seconds
 void ReportShop(benchmark::State& state, StressShop& s) {
     state.counters["customers"] = static_cast<double>(s.shop().customerList.size());
     state.counters["tasks"] = static_cast<double>(s.shop().tasks.size());
-    state.counters["workers"] = static_cast<double>(s.world().FindComponents<PlayerControl>().size());
+    state.counters["workers"] =
+        static_cast<double>(s.world().FindComponents<PlayerControl>().size());
     state.counters["faults"] = static_cast<double>(s.world().faults().size());
 }
 
@@ -37,7 +38,9 @@ void MeasureFrames(benchmark::State& state, StressShop& s) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         s.Step();
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
     }
     state.counters["slowest_frame_ms"] = slowest;
     ReportShop(state, s);
@@ -67,7 +70,8 @@ void MeasureHugeOrder(benchmark::State& state, const char* scene, int units) {
     StressShop s(AssetDir(), scene);
     if (s.started()) {
         s.FillEveryPoint();
-        if (!s.OrderFromFirstCustomer(units) || !s.PlayUntilBoardHolds(static_cast<std::size_t>(units), 60)) {
+        if (!s.OrderFromFirstCustomer(units) ||
+            !s.PlayUntilBoardHolds(static_cast<std::size_t>(units), 60)) {
             state.SkipWithError("the huge order never reached the board");
             return;
         }
@@ -75,10 +79,14 @@ void MeasureHugeOrder(benchmark::State& state, const char* scene, int units) {
     MeasureFrames(state, s);
 }
 
-void BM_StressBigOrderFrame(benchmark::State& state) { MeasureHugeOrder(state, "StressBigOrder", 10000); }
+void BM_StressBigOrderFrame(benchmark::State& state) {
+    MeasureHugeOrder(state, "StressBigOrder", 10000);
+}
 BENCHMARK(BM_StressBigOrderFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
-void BM_StressBoardFrame(benchmark::State& state) { MeasureHugeOrder(state, "StressBoard", 100000); }
+void BM_StressBoardFrame(benchmark::State& state) {
+    MeasureHugeOrder(state, "StressBoard", 100000);
+}
 BENCHMARK(BM_StressBoardFrame)->Unit(benchmark::kMillisecond)->Iterations(kMeasuredFrames);
 
 }  // namespace

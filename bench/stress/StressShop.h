@@ -25,7 +25,8 @@ public:
     static constexpr int kMaxStations = 16;
     static constexpr int kSlotsPerStation = 4;
 
-    StressShop(const std::filesystem::path& assetDir, const std::string& scene, std::uint64_t seed = 1) {
+    StressShop(const std::filesystem::path& assetDir, const std::string& scene,
+               std::uint64_t seed = 1) {
         engine::WorldSettings settings;
         settings.assetDir = assetDir;
         settings.seed = seed;
@@ -33,7 +34,9 @@ public:
         OpenEveryStation();
         world_->scenes().SetLaunchScene("tests/" + scene);
         started_ = world_->scenes().LoadNow(world_->scenes().buildList().front()).empty();
-        for (int i = 0; started_ && i < 10 && world_->scenes().activeSceneName() != "tests/" + scene; ++i) Step();
+        for (int i = 0;
+             started_ && i < 10 && world_->scenes().activeSceneName() != "tests/" + scene; ++i)
+            Step();
         started_ = started_ && world_->scenes().activeSceneName() == "tests/" + scene;
         if (started_) {
             Step();  // first-frame hooks: the board spawns its first customer

@@ -17,7 +17,8 @@ engine::WorldSettings Quiet() {
     return s;
 }
 
-engine::RectTransform& AddElement(engine::World& world, engine::Transform& parent, glm::vec2 at, glm::vec2 size) {
+engine::RectTransform& AddElement(engine::World& world, engine::Transform& parent, glm::vec2 at,
+                                  glm::vec2 size) {
     engine::GameObject& object = world.CreateObject("Element", &parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.anchoredPosition = at;
@@ -35,7 +36,8 @@ void BuildHud(engine::World& world, int labels) {
     for (int p = 0; p < 50; ++p) {
         const float column = static_cast<float>(p % 10), row = static_cast<float>(p / 10);
         engine::RectTransform& panel =
-            AddElement(world, canvas.transform(), {-400.0f + 90.0f * column, -800.0f + 150.0f * row}, {80, 140});
+            AddElement(world, canvas.transform(),
+                       {-400.0f + 90.0f * column, -800.0f + 150.0f * row}, {80, 140});
         for (int b = 0; b < 9; ++b) {
             const glm::vec2 slot(0, -60.0f + 15.0f * static_cast<float>(b));
             engine::RectTransform& button = AddElement(world, panel.transform(), slot, {70, 12});

@@ -18,7 +18,9 @@ void AnimKey::Reflect(StructReflector<AnimKey>& r) {
 }
 
 void AnimTrack::Reflect(StructReflector<AnimTrack>& r) {
-    r.Field("path", &AnimTrack::path).Field("property", &AnimTrack::property).Field("keys", &AnimTrack::keys);
+    r.Field("path", &AnimTrack::path)
+        .Field("property", &AnimTrack::property)
+        .Field("keys", &AnimTrack::keys);
 }
 
 void AnimationClip::Reflect(StructReflector<AnimationClip>& r) {

@@ -18,8 +18,8 @@ class World;
 // same frame and the pose is in place before late hooks and rendering. Then every enabled model
 // follows its driving Animator's current state, on scaled time times the Animator's speed times
 // the state's speed; a model under a disabled Animator holds its pose, as the Animator holds its
-// state, and a model with no Animator, or one in no state, fades to its rest pose. Components join in OnEnable and
-// leave in OnDisable; destroyed ones are dropped on the next frame.
+// state, and a model with no Animator, or one in no state, fades to its rest pose. Components join
+// in OnEnable and leave in OnDisable; destroyed ones are dropped on the next frame.
 class AnimationSystem : public WorldService {
 public:
     explicit AnimationSystem(World&) {}

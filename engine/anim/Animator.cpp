@@ -46,7 +46,8 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::ResetTrigger(std::string_view name) {
     if (!Declared(triggers, name, "trigger")) return;
-    if (auto found = setTriggers_.find(name); found != setTriggers_.end()) setTriggers_.erase(found);
+    if (auto found = setTriggers_.find(name); found != setTriggers_.end())
+        setTriggers_.erase(found);
     transitionsDue_ = true;
 }
 
@@ -88,13 +89,16 @@ void Animator::OnCreate() {
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
         const std::string where = "transition " + std::to_string(i) + ": ";
-        if (t.from != kAnyState && !knownState(t.from)) Warn(where + "no state named \"" + t.from + "\"");
+        if (t.from != kAnyState && !knownState(t.from))
+            Warn(where + "no state named \"" + t.from + "\"");
         if (!knownState(t.to)) Warn(where + "no state named \"" + t.to + "\"");
         auto undeclared = [](const std::vector<std::string>& names, const std::string& name) {
             return !name.empty() && std::find(names.begin(), names.end(), name) == names.end();
         };
-        if (undeclared(triggers, t.trigger)) Warn(where + "the trigger \"" + t.trigger + "\" is not declared");
-        if (undeclared(bools, t.boolName)) Warn(where + "the bool \"" + t.boolName + "\" is not declared");
+        if (undeclared(triggers, t.trigger))
+            Warn(where + "the trigger \"" + t.trigger + "\" is not declared");
+        if (undeclared(bools, t.boolName))
+            Warn(where + "the bool \"" + t.boolName + "\" is not declared");
     }
 }
 
@@ -113,7 +117,8 @@ void Animator::OnDisable() { world().Service<AnimationSystem>().Remove(*this); }
 void Animator::Tick(const Time& time) {
     const AnimatorState* state = CurrentState();
     if (!state) return;
-    stateTime_ = std::max(0.0, stateTime_ + static_cast<double>(time.deltaTime()) * speed * state->speed);
+    stateTime_ =
+        std::max(0.0, stateTime_ + static_cast<double>(time.deltaTime()) * speed * state->speed);
     // A transition can only start to hold when a parameter or the state changed, or, with an exit
     // time, as the state's time runs; otherwise the frame has nothing to look at.
     if (!transitionsDue_ && !exitTimeFromCurrent_) return;
@@ -128,7 +133,8 @@ void Animator::ResolveTransitions() {
         return state ? static_cast<std::size_t>(state - states.data()) : kNoIndex;
     };
     for (const AnimatorTransition& t : transitions)
-        transitionStates_.push_back({t.from == kAnyState ? kAnyIndex : indexOf(t.from), indexOf(t.to)});
+        transitionStates_.push_back(
+            {t.from == kAnyState ? kAnyIndex : indexOf(t.from), indexOf(t.to)});
 }
 
 bool Animator::TryTransitions(bool fromAny) {
@@ -172,11 +178,13 @@ const AnimatorState* Animator::CurrentState() const {
 }
 
 const AnimatorState* Animator::FindState(std::string_view name) const {
-    auto found = std::find_if(states.begin(), states.end(), [name](const AnimatorState& s) { return s.name == name; });
+    auto found = std::find_if(states.begin(), states.end(),
+                              [name](const AnimatorState& s) { return s.name == name; });
     return found == states.end() ? nullptr : &*found;
 }
 
-bool Animator::Declared(const std::vector<std::string>& names, std::string_view name, const char* kind) const {
+bool Animator::Declared(const std::vector<std::string>& names, std::string_view name,
+                        const char* kind) const {
     if (std::find(names.begin(), names.end(), name) != names.end()) return true;
     Warn("no " + std::string(kind) + " named \"" + std::string(name) + "\"");
     return false;

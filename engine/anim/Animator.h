@@ -102,7 +102,8 @@ private:
     bool TryTransitions(bool fromAny);
     void Enter(const AnimatorState& state);
     void ResolveTransitions();
-    bool Declared(const std::vector<std::string>& names, std::string_view name, const char* kind) const;
+    bool Declared(const std::vector<std::string>& names, std::string_view name,
+                  const char* kind) const;
     void Warn(std::string_view what) const;
 
     // Each transition's states as places in `states`, looked up on enable so that a frame compares
@@ -122,7 +123,7 @@ private:
     std::map<std::string, bool, std::less<>> boolValues_;
     std::map<std::string, int, std::less<>> triggerCounts_;
     std::string lastTrigger_;
-    bool transitionsDue_ = true;       // a parameter or the state changed since the last look
+    bool transitionsDue_ = true;        // a parameter or the state changed since the last look
     bool exitTimeFromCurrent_ = false;  // a transition out of this state waits on its time
 };
 

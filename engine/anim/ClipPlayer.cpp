@@ -25,19 +25,20 @@ ENGINE_REFLECT(ClipPlayer) {
 namespace {
 
 // A UI element's place is its anchored position; its Transform plays no part in layout.
-glm::vec3 ReadProperty(const GameObject& target, const RectTransform* rect, const AlphaTarget* alpha,
-                       TrackProperty property) {
+glm::vec3 ReadProperty(const GameObject& target, const RectTransform* rect,
+                       const AlphaTarget* alpha, TrackProperty property) {
     switch (property) {
         case TrackProperty::LocalScale: return target.transform().localScale();
         case TrackProperty::LocalPosition:
-            return rect ? glm::vec3(rect->anchoredPosition, 0.0f) : target.transform().localPosition();
+            return rect ? glm::vec3(rect->anchoredPosition, 0.0f)
+                        : target.transform().localPosition();
         case TrackProperty::Alpha: return glm::vec3(alpha ? alpha->alpha() : 1.0f);
     }
     return glm::vec3(0.0f);
 }
 
-void WriteProperty(GameObject& target, RectTransform* rect, AlphaTarget* alpha, TrackProperty property,
-                   glm::vec3 value) {
+void WriteProperty(GameObject& target, RectTransform* rect, AlphaTarget* alpha,
+                   TrackProperty property, glm::vec3 value) {
     switch (property) {
         case TrackProperty::LocalScale: target.transform().SetLocalScale(value); break;
         case TrackProperty::LocalPosition:
@@ -86,12 +87,14 @@ bool ClipPlayer::IsPlaying(std::string_view name) const {
 }
 
 const AnimationClip* ClipPlayer::FindClip(std::string_view name) const {
-    auto found = std::find_if(clips.begin(), clips.end(), [name](const AnimationClip& c) { return c.name == name; });
+    auto found = std::find_if(clips.begin(), clips.end(),
+                              [name](const AnimationClip& c) { return c.name == name; });
     return found == clips.end() ? nullptr : &*found;
 }
 
 std::string_view ClipPlayer::currentClip() const {
-    return playing_ && clip_ < clips.size() ? std::string_view(clips[clip_].name) : std::string_view();
+    return playing_ && clip_ < clips.size() ? std::string_view(clips[clip_].name)
+                                            : std::string_view();
 }
 
 void ClipPlayer::OnEnable() {
@@ -133,13 +136,15 @@ void ClipPlayer::Bind(const AnimationClip& clip) {
             Warn(where + ": no object at \"" + track.path + "\"");
         } else if (track.keys.empty() || !track.KeysAscending()) {
             Warn(where + (track.keys.empty() ? ": no keys" : ": keys are not in ascending time"));
-        } else if (track.property == TrackProperty::Alpha && !target->gameObject().GetComponent<AlphaTarget>()) {
+        } else if (track.property == TrackProperty::Alpha &&
+                   !target->gameObject().GetComponent<AlphaTarget>()) {
             Warn(where + ": " + target->gameObject().path() + " has nothing with an alpha");
         } else {
             GameObject& object = target->gameObject();
             auto* rect = object.GetComponent<RectTransform>();
             auto* alpha = object.GetComponent<AlphaTarget>();
-            bindings_.push_back({i, Ref<GameObject>(object), rect, alpha, ReadProperty(object, rect, alpha, track.property)});
+            bindings_.push_back({i, Ref<GameObject>(object), rect, alpha,
+                                 ReadProperty(object, rect, alpha, track.property)});
         }
     }
 }

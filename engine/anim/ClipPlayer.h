@@ -24,8 +24,8 @@ class Time;
 // - Play(name) starts the clip from its start and applies its first pose at once; it restarts a
 //   clip that is already playing. Play() plays `defaultClip`.
 // - CrossFade(name, fade) starts the clip and blends, over `fade` seconds (0.3 unless given),
-//   from the pose the animated properties had at the call to the clip's own values. Cross-fading to the clip that
-//   is already playing lets it go on.
+//   from the pose the animated properties had at the call to the clip's own values. Cross-fading to
+//   the clip that is already playing lets it go on.
 // - Time runs on scaled frame time, or on real frame time with `useRealTime` (UI that animates
 //   through a pause). The clip advances in the frame step after the each-frame hooks.
 // - At its end a Once clip holds exactly its last pose and stops; a Loop clip starts over; a

@@ -29,7 +29,8 @@ const WavSamples* AudioMixdown::Sound(const AudioVoice& voice) {
         std::string why;
         found = sounds_.emplace(key, WavSamples::Load(voice.file, why)).first;
         if (!found->second && log_)
-            log_->Warning("the clip \"" + voice.clip + "\" (" + key + ") is silent in the recording: " + why);
+            log_->Warning("the clip \"" + voice.clip + "\" (" + key +
+                          ") is silent in the recording: " + why);
     }
     return found->second ? &*found->second : nullptr;
 }
@@ -40,7 +41,8 @@ void AudioMixdown::Apply(const AudioCall& call) {
     switch (call.kind) {
         case AudioCallKind::PlayOneShot:
         case AudioCallKind::Play:
-            if (const WavSamples* sound = Sound(v)) playing_[v.voice] = {sound, 0, Gain(v), v.pitch, v.loop, false};
+            if (const WavSamples* sound = Sound(v))
+                playing_[v.voice] = {sound, 0, Gain(v), v.pitch, v.loop, false};
             return;
         case AudioCallKind::SetListenerVolume: listener_ = call.listenerVolume; return;
         default: break;
@@ -73,7 +75,8 @@ void AudioMixdown::MixSpan(std::vector<float>& mix, std::int64_t from, std::int6
                 const float gain = p.gain * listener_;
                 for (int c = 0; c < kChannels; ++c) {
                     const float s = p.sound->At(at, c) * (1 - blend) + p.sound->At(next, c) * blend;
-                    mix[static_cast<std::size_t>(f) * kChannels + static_cast<std::size_t>(c)] += s * gain;
+                    mix[static_cast<std::size_t>(f) * kChannels + static_cast<std::size_t>(c)] +=
+                        s * gain;
                 }
             }
             p.position += step;
@@ -86,13 +89,16 @@ void AudioMixdown::MixSpan(std::vector<float>& mix, std::int64_t from, std::int6
     }
 }
 
-std::vector<std::int16_t> AudioMixdown::Render(const std::vector<AudioCall>& calls, double start, double length) {
+std::vector<std::int16_t> AudioMixdown::Render(const std::vector<AudioCall>& calls, double start,
+                                               double length) {
     playing_.clear();
     listener_ = 1;
     const auto total = static_cast<std::int64_t>(std::llround(std::max(0.0, length) * rate_));
     std::vector<float> mix(static_cast<std::size_t>(total) * kChannels, 0.0f);
     // Everything sounding before the first call is silence, so the mix starts at the first one.
-    const auto frameAt = [&](double time) { return static_cast<std::int64_t>(std::llround((time - start) * rate_)); };
+    const auto frameAt = [&](double time) {
+        return static_cast<std::int64_t>(std::llround((time - start) * rate_));
+    };
     std::int64_t cursor = calls.empty() ? total : frameAt(calls.front().time);
     for (const AudioCall& call : calls) {
         const std::int64_t at = std::min(total, frameAt(call.time));

@@ -25,14 +25,17 @@ class AudioMixdown {
 public:
     static constexpr int kChannels = 2;
 
-    explicit AudioMixdown(int sampleRate = 48000, Log* log = nullptr) : rate_(sampleRate), log_(log) {}
+    explicit AudioMixdown(int sampleRate = 48000, Log* log = nullptr)
+        : rate_(sampleRate), log_(log) {}
 
     // `length` seconds of sound, interleaved left/right: real time `start` of the run is the
     // mix's first sample; what played before it is heard from where it had got to.
-    std::vector<std::int16_t> Render(const std::vector<AudioCall>& calls, double start, double length);
+    std::vector<std::int16_t> Render(const std::vector<AudioCall>& calls, double start,
+                                     double length);
 
     // Writes a mix as a 16-bit stereo WAV file; false with the reason when it cannot.
-    bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& mix, std::string& why) const;
+    bool WriteWav(const std::filesystem::path& file, const std::vector<std::int16_t>& mix,
+                  std::string& why) const;
 
     int sampleRate() const { return rate_; }
 

@@ -23,7 +23,8 @@ ENGINE_REFLECT(AudioSource) {
 void AudioSource::PlayOneShot(const AudioClipRef& oneShot, float volumeScale) {
     if (!CanPlay("PlayOneShot")) return;
     if (!oneShot) {
-        world().log().Warning("AudioSource on " + gameObject().path() + ": PlayOneShot with no clip");
+        world().log().Warning("AudioSource on " + gameObject().path() +
+                              ": PlayOneShot with no clip");
         return;
     }
     world().Service<AudioSystem>().PlayOneShot(*this, oneShot, volumeScale);

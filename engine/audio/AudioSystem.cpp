@@ -18,11 +18,14 @@ AudioSystem::AudioSystem(World& world)
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>(&world_.time());
+    backend_ =
+        backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>(&world_.time());
     SendListenerVolume();
 }
 
-RecordingAudioBackend* AudioSystem::recording() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+RecordingAudioBackend* AudioSystem::recording() {
+    return dynamic_cast<RecordingAudioBackend*>(backend_.get());
+}
 
 void AudioSystem::SetVolume(float volume) {
     volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
@@ -42,7 +45,8 @@ double AudioSystem::ClipDuration(const AudioClipRef& clip) {
     std::string why = "it names no file";
     std::optional<WavInfo> info;
     if (!clip.path().empty()) info = WavInfo::ReadFile(clip.path(), why);
-    if (!info) world_.log().Warning(Describe(clip) + ": " + why + "; it plays as 0 seconds of silence");
+    if (!info)
+        world_.log().Warning(Describe(clip) + ": " + why + "; it plays as 0 seconds of silence");
     const double duration = info ? info->duration : 0.0;
     durations_.emplace(key, duration);
     return duration;
@@ -57,8 +61,9 @@ void AudioSystem::PlayOneShot(AudioSource& source, const AudioClipRef& clip, flo
 void AudioSystem::Play(AudioSource& source) {
     DropFinished();
     const std::uint64_t id = SourceId(source);
-    auto own = std::find_if(voices_.begin(), voices_.end(),
-                            [id](const Voice& v) { return v.sound.source == id && !v.sound.oneShot; });
+    auto own = std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) {
+        return v.sound.source == id && !v.sound.oneShot;
+    });
     if (own != voices_.end()) {
         backend_->Stop(own->sound);
         voices_.erase(own);
@@ -126,8 +131,8 @@ void AudioSystem::DropFinished() {
     std::erase_if(voices_, [this](const Voice& v) { return Finished(v); });
 }
 
-AudioSystem::Voice& AudioSystem::StartVoice(AudioSource& source, const AudioClipRef& clip, float volumeScale,
-                                            bool oneShot) {
+AudioSystem::Voice& AudioSystem::StartVoice(AudioSource& source, const AudioClipRef& clip,
+                                            float volumeScale, bool oneShot) {
     Voice v;
     v.sound.source = SourceId(source);
     v.sound.voice = nextVoice_++;
@@ -173,8 +178,10 @@ std::string AudioSystem::Describe(const AudioClipRef& clip) const {
     if (root.filename().empty()) root = root.parent_path();
     std::string file = clip.path().generic_string();
     if (!root.empty() && !clip.path().empty()) {
-        const std::filesystem::path relative = clip.path().lexically_normal().lexically_relative(root);
-        if (!relative.empty() && *relative.begin() != "..") file = (root.filename() / relative).generic_string();
+        const std::filesystem::path relative =
+            clip.path().lexically_normal().lexically_relative(root);
+        if (!relative.empty() && *relative.begin() != "..")
+            file = (root.filename() / relative).generic_string();
     }
     return "audio clip \"" + clip.name() + "\"" + (file.empty() ? "" : " (" + file + ")");
 }

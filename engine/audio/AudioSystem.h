@@ -69,7 +69,8 @@ private:
     double PositionOf(const Voice& voice) const;
     bool Finished(const Voice& voice) const;
     void DropFinished();
-    Voice& StartVoice(AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot);
+    Voice& StartVoice(AudioSource& source, const AudioClipRef& clip, float volumeScale,
+                      bool oneShot);
     void Sync(Voice& voice, const AudioSource& source);
     void SendListenerVolume();
     std::string Describe(const AudioClipRef& clip) const;

@@ -16,7 +16,8 @@ void RecordingAudioBackend::SetListenerVolume(float volume) {
     Record(AudioCallKind::SetListenerVolume, AudioVoice{}, volume);
 }
 
-void RecordingAudioBackend::Record(AudioCallKind kind, const AudioVoice& voice, float listenerVolume) {
+void RecordingAudioBackend::Record(AudioCallKind kind, const AudioVoice& voice,
+                                   float listenerVolume) {
     if (!keepAll_ && calls_.size() >= kMaxCalls) {
         const std::size_t half = calls_.size() / 2;
         calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(half));

@@ -10,13 +10,23 @@ namespace engine {
 
 class Time;
 
-enum class AudioCallKind { PlayOneShot, Play, Pause, Resume, Stop, SetVolume, SetPitch, SetLoop, SetListenerVolume };
+enum class AudioCallKind {
+    PlayOneShot,
+    Play,
+    Pause,
+    Resume,
+    Stop,
+    SetVolume,
+    SetPitch,
+    SetLoop,
+    SetListenerVolume
+};
 
 struct AudioCall {
     AudioCallKind kind{};
-    AudioVoice voice;            // empty for SetListenerVolume
-    float listenerVolume = 1;    // SetListenerVolume only
-    double time = 0;             // real seconds since start, when a clock was given
+    AudioVoice voice;          // empty for SetListenerVolume
+    float listenerVolume = 1;  // SetListenerVolume only
+    double time = 0;           // real seconds since start, when a clock was given
 };
 
 // The headless mixer: makes no sound and keeps every call, in order, for tests to read and for a
@@ -35,7 +45,9 @@ public:
     void Clear() { calls_.clear(); }
     void KeepAll() { keepAll_ = true; }
 
-    void PlayOneShot(const AudioVoice& voice) override { Record(AudioCallKind::PlayOneShot, voice); }
+    void PlayOneShot(const AudioVoice& voice) override {
+        Record(AudioCallKind::PlayOneShot, voice);
+    }
     void Play(const AudioVoice& voice) override { Record(AudioCallKind::Play, voice); }
     void Pause(const AudioVoice& voice) override { Record(AudioCallKind::Pause, voice); }
     void Resume(const AudioVoice& voice) override { Record(AudioCallKind::Resume, voice); }

@@ -54,8 +54,9 @@ bool WalkChunks(std::istream& in, std::uint64_t fileSize, Chunks& chunks, std::s
         const std::uint32_t size = U32(&header[4]);
         const auto start = static_cast<std::uint64_t>(in.tellg());
         if (start + size > fileSize) {
-            why = "its \"" + id + "\" chunk runs past the end of the file (" + std::to_string(size) + " bytes declared, " +
-                  std::to_string(fileSize - start) + " left)";
+            why = "its \"" + id + "\" chunk runs past the end of the file (" +
+                  std::to_string(size) + " bytes declared, " + std::to_string(fileSize - start) +
+                  " left)";
             return false;
         }
         if (id == "fmt ") {
@@ -79,8 +80,8 @@ bool WalkChunks(std::istream& in, std::uint64_t fileSize, Chunks& chunks, std::s
 bool ComputeDuration(Chunks& chunks, std::string& why) {
     WavInfo& info = chunks.info;
     if (info.channels <= 0 || info.sampleRate <= 0) {
-        why = "its format gives " + std::to_string(info.channels) + " channels at " + std::to_string(info.sampleRate) +
-              " samples per second";
+        why = "its format gives " + std::to_string(info.channels) + " channels at " +
+              std::to_string(info.sampleRate) + " samples per second";
         return false;
     }
     const bool plain = info.format == kPcm || info.format == kFloat || info.format == kExtensible;
@@ -107,13 +108,15 @@ std::optional<WavInfo> WavInfo::Read(std::istream& in, std::string& why) {
         return std::nullopt;
     }
     std::array<unsigned char, 12> riff{};
-    if (!ReadBytes(in, riff) || std::string(reinterpret_cast<const char*>(riff.data()), 4) != "RIFF" ||
+    if (!ReadBytes(in, riff) ||
+        std::string(reinterpret_cast<const char*>(riff.data()), 4) != "RIFF" ||
         std::string(reinterpret_cast<const char*>(riff.data()) + 8, 4) != "WAVE") {
         why = "it is not a WAV file (no RIFF/WAVE header)";
         return std::nullopt;
     }
     Chunks chunks;
-    if (!WalkChunks(in, static_cast<std::uint64_t>(end), chunks, why) || !ComputeDuration(chunks, why))
+    if (!WalkChunks(in, static_cast<std::uint64_t>(end), chunks, why) ||
+        !ComputeDuration(chunks, why))
         return std::nullopt;
     chunks.info.blockAlign = chunks.blockAlign;
     return chunks.info;

@@ -21,7 +21,7 @@ struct WavInfo {
     std::uint64_t dataBytes = 0;
     std::uint64_t dataOffset = 0;  // where the samples start, from the start of the file
     int blockAlign = 0;            // bytes per frame of all channels
-    double duration = 0;  // seconds at pitch 1
+    double duration = 0;           // seconds at pitch 1
 
     static std::optional<WavInfo> Read(std::istream& in, std::string& why);
     static std::optional<WavInfo> ReadFile(const std::filesystem::path& file, std::string& why);

@@ -23,7 +23,8 @@ float Decode(const unsigned char* p, int bits, bool isFloat) {
         case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
         case 16: return static_cast<std::int16_t>(p[0] | (p[1] << 8)) / 32768.0f;
         case 24: {
-            const std::int32_t v = (p[0] << 8) | (p[1] << 16) | (static_cast<std::int32_t>(p[2]) << 24);
+            const std::int32_t v =
+                (p[0] << 8) | (p[1] << 16) | (static_cast<std::int32_t>(p[2]) << 24);
             return static_cast<float>(v >> 8) / 8388608.0f;
         }
         default: {
@@ -39,11 +40,13 @@ float Decode(const unsigned char* p, int bits, bool isFloat) {
 std::optional<WavSamples> WavSamples::Load(const std::filesystem::path& file, std::string& why) {
     std::optional<WavInfo> info = WavInfo::ReadFile(file, why);
     if (!info) return std::nullopt;
-    // An extensible header names its sample kind in a sub-format we do not read; it is taken as PCM.
+    // An extensible header names its sample kind in a sub-format we do not read; it is taken as
+    // PCM.
     const bool isFloat = info->format == kFloat;
     const int bits = info->bitsPerSample;
-    const bool known = (info->format == kPcm || info->format == kExtensible) ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
-                                                                             : (info->format == kFloat && bits == 32);
+    const bool known = (info->format == kPcm || info->format == kExtensible)
+                           ? (bits == 8 || bits == 16 || bits == 24 || bits == 32)
+                           : (info->format == kFloat && bits == 32);
     const int bytes = bits / 8;
     if (!known || info->blockAlign != bytes * info->channels) {
         why = "its samples are not plain PCM of 8, 16, 24 or 32 bits or 32-bit float (format " +

@@ -16,10 +16,13 @@ struct WavSamples {
     int sampleRate = 0;
     std::vector<float> samples;
 
-    std::size_t frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t frames() const {
+        return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+    }
     // Channel `channel` of frame `frame`; a mono sound answers for every channel.
     float At(std::size_t frame, int channel) const {
-        return samples[frame * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channel % channels)];
+        return samples[frame * static_cast<std::size_t>(channels) +
+                       static_cast<std::size_t>(channel % channels)];
     }
 
     static std::optional<WavSamples> Load(const std::filesystem::path& file, std::string& why);

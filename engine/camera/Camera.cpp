@@ -49,13 +49,15 @@ void Camera::OnDisable() { world().Service<CameraRegistry>().Remove(*this); }
 
 void Camera::WarnAboutRanges() const {
     const auto warn = [this](const char* field, float value, const std::string& range) {
-        world().log().Warning("Camera on '" + gameObject().path() + "': " + field + " " + Number(value) +
-                              " is out of range (" + range + "); it is clamped");
+        world().log().Warning("Camera on '" + gameObject().path() + "': " + field + " " +
+                              Number(value) + " is out of range (" + range + "); it is clamped");
     };
     const bool badFov = !(fieldOfView >= kMinFieldOfView && fieldOfView <= kMaxFieldOfView);
-    if (orthographic && !(orthographicSize >= kMinExtent)) warn("orthographicSize", orthographicSize, "above 0");
+    if (orthographic && !(orthographicSize >= kMinExtent))
+        warn("orthographicSize", orthographicSize, "above 0");
     if (!orthographic && badFov) warn("fieldOfView", fieldOfView, "0.01 to 179 degrees");
-    if (!orthographic && !(nearClipPlane >= kMinExtent)) warn("nearClipPlane", nearClipPlane, "above 0");
+    if (!orthographic && !(nearClipPlane >= kMinExtent))
+        warn("nearClipPlane", nearClipPlane, "above 0");
     if (!(farClipPlane > nearClipPlane)) warn("farClipPlane", farClipPlane, "beyond nearClipPlane");
 }
 
@@ -63,11 +65,13 @@ Camera::Lens Camera::lens() const {
     Lens l{};
     l.aspect = aspect();
     if (orthographic) {
-        l.halfHeight = std::isnan(orthographicSize) ? kMinExtent : std::max(orthographicSize, kMinExtent);
+        l.halfHeight =
+            std::isnan(orthographicSize) ? kMinExtent : std::max(orthographicSize, kMinExtent);
         l.nearPlane = std::isfinite(nearClipPlane) ? nearClipPlane : 0.0f;
     } else {
-        const float fov = std::isnan(fieldOfView) ? kMaxFieldOfView
-                                                  : std::clamp(fieldOfView, kMinFieldOfView, kMaxFieldOfView);
+        const float fov = std::isnan(fieldOfView)
+                              ? kMaxFieldOfView
+                              : std::clamp(fieldOfView, kMinFieldOfView, kMaxFieldOfView);
         l.halfHeight = std::tan(glm::radians(fov) * 0.5f);
         l.nearPlane = std::isnan(nearClipPlane) ? kMinExtent : std::max(nearClipPlane, kMinExtent);
     }
@@ -92,7 +96,8 @@ glm::mat4 Camera::ProjectionMatrix() const {
     const Lens l = lens();
     if (orthographic) {
         const float halfWidth = l.halfHeight * l.aspect;
-        return glm::orthoLH_ZO(-halfWidth, halfWidth, -l.halfHeight, l.halfHeight, l.nearPlane, l.farPlane);
+        return glm::orthoLH_ZO(-halfWidth, halfWidth, -l.halfHeight, l.halfHeight, l.nearPlane,
+                               l.farPlane);
     }
     return glm::perspectiveLH_ZO(2.0f * std::atan(l.halfHeight), l.aspect, l.nearPlane, l.farPlane);
 }
@@ -101,14 +106,15 @@ glm::vec3 Camera::ViewportToCameraSpace(glm::vec3 viewport) const {
     const Lens l = lens();
     const float depth = viewport.z;
     const float halfHeight = orthographic ? l.halfHeight : l.halfHeight * depth;
-    return {(viewport.x * 2.0f - 1.0f) * halfHeight * l.aspect, (viewport.y * 2.0f - 1.0f) * halfHeight, depth};
+    return {(viewport.x * 2.0f - 1.0f) * halfHeight * l.aspect,
+            (viewport.y * 2.0f - 1.0f) * halfHeight, depth};
 }
 
 glm::vec3 Camera::CameraSpaceToViewport(glm::vec3 cameraSpace) const {
     const Lens l = lens();
     const float halfHeight = orthographic ? l.halfHeight : l.halfHeight * cameraSpace.z;
-    return {cameraSpace.x / (halfHeight * l.aspect) * 0.5f + 0.5f, cameraSpace.y / halfHeight * 0.5f + 0.5f,
-            cameraSpace.z};
+    return {cameraSpace.x / (halfHeight * l.aspect) * 0.5f + 0.5f,
+            cameraSpace.y / halfHeight * 0.5f + 0.5f, cameraSpace.z};
 }
 
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
@@ -121,9 +127,13 @@ glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport) const {
     return t.position() + t.rotation() * ViewportToCameraSpace(viewport);
 }
 
-glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 glm::vec3 Camera::ScreenToViewportPoint(glm::vec3 screen) const {
     const glm::vec2 size = screenSize();

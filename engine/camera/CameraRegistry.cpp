@@ -15,7 +15,8 @@ Camera* CameraRegistry::Main() const {
 }
 
 void CameraRegistry::Add(Camera& camera) {
-    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end())
+        cameras_.push_back(&camera);
 }
 
 void CameraRegistry::Remove(Camera& camera) { std::erase(cameras_, &camera); }

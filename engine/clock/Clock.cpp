@@ -11,7 +11,8 @@ namespace engine {
 DateTime Clock::Now() const {
     const Milliseconds now = fixed_ ? *fixed_
                                     : std::chrono::time_point_cast<std::chrono::milliseconds>(
-                                          std::chrono::system_clock::now()) + systemOffset_;
+                                          std::chrono::system_clock::now()) +
+                                          systemOffset_;
     return DateTime::FromTimePoint(std::chrono::floor<std::chrono::seconds>(now));
 }
 

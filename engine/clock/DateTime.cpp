@@ -41,17 +41,19 @@ bool DateTime::IsValid() const {
 
 std::string DateTime::ToText() const {
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                  minute, second);
     return text;
 }
 
 std::optional<DateTime> DateTime::FromText(std::string_view text) {
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
-        text[13] != ':' || text[16] != ':') {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' ||
+        (text[10] != ' ' && text[10] != 'T') || text[13] != ':' || text[16] != ':') {
         return std::nullopt;
     }
-    const std::optional<int> fields[] = {ReadDigits(text, 0, 4),  ReadDigits(text, 5, 2),  ReadDigits(text, 8, 2),
-                                         ReadDigits(text, 11, 2), ReadDigits(text, 14, 2), ReadDigits(text, 17, 2)};
+    const std::optional<int> fields[] = {ReadDigits(text, 0, 4),  ReadDigits(text, 5, 2),
+                                         ReadDigits(text, 8, 2),  ReadDigits(text, 11, 2),
+                                         ReadDigits(text, 14, 2), ReadDigits(text, 17, 2)};
     for (const std::optional<int>& field : fields) {
         if (!field) return std::nullopt;
     }
@@ -79,7 +81,8 @@ DateTime DateTime::FromTimePoint(std::chrono::sys_seconds time) {
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr || local.tm_year < kFirstYear - 1900 ||
         local.tm_year > kLastYear - 1900) {
-        throw Fault("DateTime: " + std::to_string(seconds) + " seconds since 1970 is outside the years 1 to 9999");
+        throw Fault("DateTime: " + std::to_string(seconds) +
+                    " seconds since 1970 is outside the years 1 to 9999");
     }
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
             // A leap second, if the C library reports one, reads as the last second of the minute.

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-Haptics::Haptics(World& world) : world_(world), backend_(std::make_unique<RecordingHapticsBackend>(&world.time())) {}
+Haptics::Haptics(World& world)
+    : world_(world), backend_(std::make_unique<RecordingHapticsBackend>(&world.time())) {}
 
 Haptics::~Haptics() = default;
 
@@ -21,8 +22,9 @@ void Haptics::PlayPreset(HapticPreset preset) {
 void Haptics::PlayConstant(float amplitude, float frequency, float durationSeconds) {
     if (!enabled_) return;
     if (std::isnan(amplitude) || std::isnan(frequency) || std::isnan(durationSeconds)) {
-        world_.log().Warning("Haptics: PlayConstant(" + std::to_string(amplitude) + ", " + std::to_string(frequency) +
-                             ", " + std::to_string(durationSeconds) + ") has a value that is not a number; dropped");
+        world_.log().Warning("Haptics: PlayConstant(" + std::to_string(amplitude) + ", " +
+                             std::to_string(frequency) + ", " + std::to_string(durationSeconds) +
+                             ") has a value that is not a number; dropped");
         return;
     }
     backend_->PlayConstant(std::clamp(amplitude, 0.0f, 1.0f), std::clamp(frequency, 0.0f, 1.0f),
@@ -39,9 +41,12 @@ void Haptics::SetEnabled(bool enabled) {
 }
 
 void Haptics::SetBackend(std::unique_ptr<HapticsBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<RecordingHapticsBackend>(&world_.time());
+    backend_ =
+        backend ? std::move(backend) : std::make_unique<RecordingHapticsBackend>(&world_.time());
 }
 
-RecordingHapticsBackend* Haptics::recording() { return dynamic_cast<RecordingHapticsBackend*>(backend_.get()); }
+RecordingHapticsBackend* Haptics::recording() {
+    return dynamic_cast<RecordingHapticsBackend*>(backend_.get());
+}
 
 }  // namespace engine

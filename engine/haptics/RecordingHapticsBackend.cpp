@@ -12,7 +12,8 @@ void RecordingHapticsBackend::PlayPreset(HapticPreset preset) {
     Record(call);
 }
 
-void RecordingHapticsBackend::PlayConstant(float amplitude, float frequency, float durationSeconds) {
+void RecordingHapticsBackend::PlayConstant(float amplitude, float frequency,
+                                           float durationSeconds) {
     HapticCall call;
     call.kind = HapticCallKind::Constant;
     call.amplitude = amplitude;

@@ -30,11 +30,10 @@ void Input::Apply(const InputEvent& event) {
             pointerHeld_ = false;
             pointerUp_ = true;
             return;
-        case InputEvent::Kind::PointerMove:
-            pointerPosition_ = event.position;
-            return;
+        case InputEvent::Kind::PointerMove: pointerPosition_ = event.position; return;
         case InputEvent::Kind::KeyPress:
-            if (static_cast<std::size_t>(event.key) < kKeyCount) keysDown_.set(static_cast<std::size_t>(event.key));
+            if (static_cast<std::size_t>(event.key) < kKeyCount)
+                keysDown_.set(static_cast<std::size_t>(event.key));
             return;
     }
 }

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <bitset>
-#include <glm/vec2.hpp>
 #include <span>
+
+#include <glm/vec2.hpp>
 
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"

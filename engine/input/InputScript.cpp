@@ -58,7 +58,8 @@ std::string SplitWords(std::string_view line, std::vector<std::string_view>& wor
                 return "target name " + Quoted(line.substr(i)) + " has no closing quote";
             }
             i = close + 1;
-            if (i < line.size() && !IsSpace(line[i])) return "unexpected text after the closing quote of a target name";
+            if (i < line.size() && !IsSpace(line[i]))
+                return "unexpected text after the closing quote of a target name";
         } else {
             while (i < line.size() && !IsSpace(line[i])) ++i;
         }
@@ -79,12 +80,14 @@ std::string Unexpected(std::string_view word, std::string_view after) {
 }
 
 // Reads "x y" or "@target" for a pointer step. Returns what is wrong, or an empty string.
-std::string ReadPoint(std::string_view action, const std::vector<std::string_view>& args, ScriptedEvent& event) {
+std::string ReadPoint(std::string_view action, const std::vector<std::string_view>& args,
+                      ScriptedEvent& event) {
     std::string usage = std::string(action) + " needs x y or @target";
     if (args.empty()) return usage;
     if (args[0].front() == '@') {
         const bool quoted = args[0].size() >= 2 && args[0][1] == '"';
-        event.target = std::string(quoted ? args[0].substr(2, args[0].size() - 3) : args[0].substr(1));
+        event.target =
+            std::string(quoted ? args[0].substr(2, args[0].size() - 3) : args[0].substr(1));
         if (event.target.empty()) return "empty target name after '@'";
         if (args.size() > 1) return Unexpected(args[1], std::string(action) + " @target");
         return {};
@@ -95,7 +98,8 @@ std::string ReadPoint(std::string_view action, const std::vector<std::string_vie
         const std::string name = i == 0 ? "x " : "y ";
         const std::optional<double> value = ParseFinite(args[i]);
         if (!value) return name + Quoted(args[i]) + " is not a finite number";
-        if (std::abs(*value) > kLargestCoordinate) return name + Quoted(args[i]) + " is too far off screen";
+        if (std::abs(*value) > kLargestCoordinate)
+            return name + Quoted(args[i]) + " is too far off screen";
         xy[i] = static_cast<float>(*value);
     }
     if (args.size() > 2) return Unexpected(args[2], std::string(action) + " x y");
@@ -119,7 +123,9 @@ std::string ReadAction(const std::vector<std::string_view>& words, ScriptedEvent
     const std::string action = Lowercase(words[1]);
     const std::vector<std::string_view> args(words.begin() + 2, words.end());
     if (action == "tap" || action == "press" || action == "move") {
-        event.action = action == "tap" ? Action::Tap : action == "press" ? Action::Press : Action::Move;
+        event.action = action == "tap"     ? Action::Tap
+                       : action == "press" ? Action::Press
+                                           : Action::Move;
         return ReadPoint(action, args, event);
     }
     if (action == "release") {
@@ -143,15 +149,18 @@ public:
         if (words.empty()) return;
         const std::optional<double> time = ParseFinite(words[0]);
         if (!time) return Fail(number, "time " + Quoted(words[0]) + " is not a finite number");
-        if (*time < 0.0) return Fail(number, "time " + Quoted(words[0]) + " is before the start of the run");
+        if (*time < 0.0)
+            return Fail(number, "time " + Quoted(words[0]) + " is before the start of the run");
         if (*time < previousTime_) {
-            return Fail(number, "time " + Quoted(words[0]) + " is earlier than the step before it, at " +
+            return Fail(number, "time " + Quoted(words[0]) +
+                                    " is earlier than the step before it, at " +
                                     Quoted(previousTimeText_));
         }
         ScriptedEvent event;
         event.time = *time;
         event.origin = Where(number);
-        if (std::string error = ReadAction(words, event); !error.empty()) return Fail(number, error);
+        if (std::string error = ReadAction(words, event); !error.empty())
+            return Fail(number, error);
         previousTime_ = *time;
         previousTimeText_ = std::string(words[0]);
         script_.events.push_back(std::move(event));
@@ -166,7 +175,9 @@ public:
     }
 
 private:
-    std::string Where(std::size_t number) const { return std::string(fileName_) + ":" + std::to_string(number); }
+    std::string Where(std::size_t number) const {
+        return std::string(fileName_) + ":" + std::to_string(number);
+    }
 
     void Fail(std::size_t number, const std::string& what) {
         if (script_.errors.size() < kMaxErrorsListed) {

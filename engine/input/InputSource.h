@@ -1,8 +1,9 @@
 // Where input comes from: the window or a script, polled once a frame for its events.
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/input/Key.h"
 

@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 
-ScriptedEvent Step(double time, ScriptedEvent::Action action, glm::vec2 position = glm::vec2{0.0f}) {
+ScriptedEvent Step(double time, ScriptedEvent::Action action,
+                   glm::vec2 position = glm::vec2{0.0f}) {
     ScriptedEvent event;
     event.time = time;
     event.action = action;
@@ -19,11 +20,15 @@ ScriptedEvent Step(double time, ScriptedEvent::Action action, glm::vec2 position
 
 }  // namespace
 
-ScriptedEvent ScriptedEvent::Press(double time, glm::vec2 at) { return Step(time, Action::Press, at); }
+ScriptedEvent ScriptedEvent::Press(double time, glm::vec2 at) {
+    return Step(time, Action::Press, at);
+}
 
 ScriptedEvent ScriptedEvent::Release(double time) { return Step(time, Action::Release); }
 
-ScriptedEvent ScriptedEvent::Move(double time, glm::vec2 to) { return Step(time, Action::Move, to); }
+ScriptedEvent ScriptedEvent::Move(double time, glm::vec2 to) {
+    return Step(time, Action::Move, to);
+}
 
 ScriptedEvent ScriptedEvent::Tap(double time, glm::vec2 at) { return Step(time, Action::Tap, at); }
 
@@ -44,8 +49,9 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) {
 }
 
 void ScriptedInput::Add(ScriptedEvent event) {
-    const auto later = std::upper_bound(upcoming_.begin(), upcoming_.end(), event.time,
-                                        [](double time, const ScriptedEvent& e) { return time < e.time; });
+    const auto later =
+        std::upper_bound(upcoming_.begin(), upcoming_.end(), event.time,
+                         [](double time, const ScriptedEvent& e) { return time < e.time; });
     upcoming_.insert(later, std::move(event));
 }
 
@@ -92,7 +98,8 @@ std::optional<glm::vec2> ScriptedInput::PointFor(const ScriptedEvent& event) {
     if (event.target.empty()) return event.position;
     const std::string where = event.origin.empty() ? std::string{"input script"} : event.origin;
     if (!resolver_) {
-        errors_.push_back(where + ": cannot find target '" + event.target + "': no target resolver installed");
+        errors_.push_back(where + ": cannot find target '" + event.target +
+                          "': no target resolver installed");
         return std::nullopt;
     }
     std::optional<glm::vec2> point;
@@ -109,4 +116,3 @@ std::optional<glm::vec2> ScriptedInput::PointFor(const ScriptedEvent& event) {
 std::vector<std::string> ScriptedInput::TakeErrors() { return std::exchange(errors_, {}); }
 
 }  // namespace engine
-

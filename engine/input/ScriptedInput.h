@@ -3,11 +3,12 @@
 
 #include <deque>
 #include <functional>
-#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/input/InputSource.h"
 #include "engine/input/Key.h"

@@ -23,7 +23,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     if (lines_.size() >= kMaxLines) lines_.erase(lines_.begin(), lines_.begin() + kMaxLines / 2);
     lines_.push_back({level, std::string(text)});
-    if (echo_) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    if (echo_)
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
 }
 
 bool Log::Contains(std::string_view fragment) const {

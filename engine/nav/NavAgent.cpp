@@ -27,7 +27,9 @@ void NavAgent::OnDisable() {
     if (navigation_) navigation_->RemoveAgent(*this);
 }
 
-bool NavAgent::SetDestination(glm::vec3 target) { return navigation_ && navigation_->SetDestination(*this, target); }
+bool NavAgent::SetDestination(glm::vec3 target) {
+    return navigation_ && navigation_->SetDestination(*this, target);
+}
 
 bool NavAgent::pathPending() const {
     return phase_ == Phase::Pending || (phase_ == Phase::Unplaced && wantsDestination_);
@@ -46,6 +48,8 @@ void NavAgent::ResetPath() {
     if (navigation_) navigation_->ResetPath(*this);
 }
 
-bool NavAgent::Warp(glm::vec3 position) { return navigation_ && navigation_->Warp(*this, position); }
+bool NavAgent::Warp(glm::vec3 position) {
+    return navigation_ && navigation_->Warp(*this, position);
+}
 
 }  // namespace engine

@@ -36,9 +36,9 @@ enum class NavPathStatus : std::uint8_t {
 //   across and 4 m up or down, then over the whole mesh) and asks for a path; it returns false
 //   when the agent is not enabled or there is no mesh to walk on. The path is computed in the next
 //   crowd update, so pathPending() holds from the call until the end of the next frame whose
-//   scaled time step is not zero; a long path finished by the crowd's path queue may take a few frames more. destination()
-//   reads the point the agent walks to: the nearest mesh point, and, once the path is known,
-//   the nearest reachable point when the target cannot be reached.
+//   scaled time step is not zero; a long path finished by the crowd's path queue may take a few
+//   frames more. destination() reads the point the agent walks to: the nearest mesh point, and,
+//   once the path is known, the nearest reachable point when the target cannot be reached.
 // - The agent brakes at `acceleration` so as to stop `stoppingDistance` short of the end of its
 //   path. For the last couple of metres before it brakes it stops steering round others: the
 //   crowd's avoidance treats the mesh's edge as a wall, and paths often end there. Once the rest

@@ -23,7 +23,8 @@ constexpr float kPathOptimisationRadii = 30.0f;
 
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
-dtObstacleAvoidanceParams AvoidanceFor(NavAvoidance quality, const dtObstacleAvoidanceParams& base) {
+dtObstacleAvoidanceParams AvoidanceFor(NavAvoidance quality,
+                                       const dtObstacleAvoidanceParams& base) {
     dtObstacleAvoidanceParams p = base;
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
@@ -90,7 +91,9 @@ std::optional<NavPoint> NavCrowd::Nearest(glm::vec3 point) const {
     if (!ref) {
         float all[3];
         for (int a = 0; a < 3; ++a)
-            all[a] = std::max(std::abs(centre[a] - meshMin_[a]), std::abs(centre[a] - meshMax_[a])) + 1.0f;
+            all[a] =
+                std::max(std::abs(centre[a] - meshMin_[a]), std::abs(centre[a] - meshMax_[a])) +
+                1.0f;
         query_->findNearestPoly(centre, all, filter, &ref, found);
     }
     if (!ref) return std::nullopt;
@@ -112,11 +115,15 @@ void NavCrowd::SetParams(int agent, const NavAgentParams& params) {
     crowd_->updateAgentParameters(agent, &p);
 }
 
-void NavCrowd::SetMaxSpeed(int agent, float speed) { crowd_->getEditableAgent(agent)->params.maxSpeed = speed; }
+void NavCrowd::SetMaxSpeed(int agent, float speed) {
+    crowd_->getEditableAgent(agent)->params.maxSpeed = speed;
+}
 
 void NavCrowd::SetAvoiding(int agent, bool avoiding) {
     dtCrowdAgentParams& p = crowd_->getEditableAgent(agent)->params;
-    p.updateFlags = avoiding ? walkingFlags_ : static_cast<unsigned char>(walkingFlags_ & ~DT_CROWD_OBSTACLE_AVOIDANCE);
+    p.updateFlags = avoiding
+                        ? walkingFlags_
+                        : static_cast<unsigned char>(walkingFlags_ & ~DT_CROWD_OBSTACLE_AVOIDANCE);
 }
 
 void NavCrowd::Place(int agent, const NavPoint& at) {
@@ -156,7 +163,9 @@ void NavCrowd::Update(float dt) { crowd_->update(dt, nullptr); }
 
 glm::vec3 NavCrowd::Position(int agent) const { return ToVec(crowd_->getAgent(agent)->npos); }
 glm::vec3 NavCrowd::Velocity(int agent) const { return ToVec(crowd_->getAgent(agent)->vel); }
-bool NavCrowd::Parked(int agent) const { return crowd_->getAgent(agent)->state == DT_CROWDAGENT_STATE_INVALID; }
+bool NavCrowd::Parked(int agent) const {
+    return crowd_->getAgent(agent)->state == DT_CROWDAGENT_STATE_INVALID;
+}
 
 NavTarget NavCrowd::Target(int agent) const {
     switch (crowd_->getAgent(agent)->targetState) {
@@ -169,12 +178,15 @@ NavTarget NavCrowd::Target(int agent) const {
     }
 }
 
-glm::vec3 NavCrowd::PathEnd(int agent) const { return ToVec(crowd_->getAgent(agent)->corridor.getTarget()); }
+glm::vec3 NavCrowd::PathEnd(int agent) const {
+    return ToVec(crowd_->getAgent(agent)->corridor.getTarget());
+}
 bool NavCrowd::PartialPath(int agent) const { return crowd_->getAgent(agent)->partial; }
 
 bool NavCrowd::EndInSight(int agent) const {
     const dtCrowdAgent* ag = crowd_->getAgent(agent);
-    // No corners left: the agent is within a centimetre of the end (the corridor drops nearer ones).
+    // No corners left: the agent is within a centimetre of the end (the corridor drops nearer
+    // ones).
     return ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
 }
 
@@ -195,8 +207,8 @@ float NavCrowd::PathDistance(int agent) const {
     const dtPathCorridor& c = ag->corridor;
     float points[kMaxStraightPath * 3];
     int count = 0;
-    query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), points, nullptr, nullptr,
-                             &count, kMaxStraightPath);
+    query_->findStraightPath(c.getPos(), c.getTarget(), c.getPath(), c.getPathCount(), points,
+                             nullptr, nullptr, &count, kMaxStraightPath);
     float length = 0;
     for (int i = 1; i < count; ++i) length += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
     // A path too long to string-pull in one go: the rest, as the crow flies.
@@ -209,7 +221,8 @@ void NavCrowd::Advance(int agent, float distance) {
     glm::vec3 at = ToVec(ag->npos);
     const int corners = std::max(ag->ncorners, 1);
     for (int i = 0; i < corners && distance > 0; ++i) {
-        const glm::vec3 corner = ToVec(ag->ncorners ? &ag->cornerVerts[i * 3] : ag->corridor.getTarget());
+        const glm::vec3 corner =
+            ToVec(ag->ncorners ? &ag->cornerVerts[i * 3] : ag->corridor.getTarget());
         const float leg = glm::distance(at, corner);
         if (leg <= distance) {
             at = corner;

@@ -23,7 +23,9 @@ std::vector<glm::vec3> Place(const Transform& transform, const std::vector<glm::
     return world;
 }
 
-float Cross(glm::vec3 a, glm::vec3 b, glm::vec3 c) { return (b.x - a.x) * (c.z - b.z) - (b.z - a.z) * (c.x - b.x); }
+float Cross(glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    return (b.x - a.x) * (c.z - b.z) - (b.z - a.z) * (c.x - b.x);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ std::vector<glm::vec3> NavFootprint::Box(const Transform& transform, glm::vec2 s
     return Place(transform, {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
 }
 
-std::vector<glm::vec3> NavFootprint::Polygon(const Transform& transform, const std::vector<glm::vec3>& points) {
+std::vector<glm::vec3> NavFootprint::Polygon(const Transform& transform,
+                                             const std::vector<glm::vec3>& points) {
     std::vector<glm::vec2> local;
     local.reserve(points.size());
     for (const glm::vec3& p : points) local.push_back({p.x, p.z});

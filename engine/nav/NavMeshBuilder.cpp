@@ -7,7 +7,6 @@
 #include <limits>
 
 #include <fmt/format.h>
-
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
@@ -35,16 +34,27 @@ public:
 
 protected:
     void doLog(const rcLogCategory category, const char* message, const int length) override {
-        if (category == RC_LOG_ERROR && firstError.empty()) firstError.assign(message, static_cast<std::size_t>(length));
+        if (category == RC_LOG_ERROR && firstError.empty())
+            firstError.assign(message, static_cast<std::size_t>(length));
     }
 };
 
 struct RecastParts {
-    struct FreeHeightfield { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-    struct FreeCompact { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-    struct FreeContours { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-    struct FreePolyMesh { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-    struct FreeDetail { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+    struct FreeHeightfield {
+        void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    };
+    struct FreeCompact {
+        void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    };
+    struct FreeContours {
+        void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    };
+    struct FreePolyMesh {
+        void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    };
+    struct FreeDetail {
+        void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+    };
     std::unique_ptr<rcHeightfield, FreeHeightfield> solid{rcAllocHeightfield()};
     std::unique_ptr<rcCompactHeightfield, FreeCompact> compact{rcAllocCompactHeightfield()};
     std::unique_ptr<rcContourSet, FreeContours> contours{rcAllocContourSet()};
@@ -94,8 +104,8 @@ bool AllFinite(const std::vector<NavOutline>& outlines) {
     return true;
 }
 
-void RasteriseAreas(RecastContext& ctx, const std::vector<NavOutline>& walkable, const rcConfig& cfg,
-                    rcHeightfield& solid) {
+void RasteriseAreas(RecastContext& ctx, const std::vector<NavOutline>& walkable,
+                    const rcConfig& cfg, rcHeightfield& solid) {
     std::vector<float> verts;
     std::vector<int> tris;
     for (const NavOutline& outline : walkable) {
@@ -106,43 +116,49 @@ void RasteriseAreas(RecastContext& ctx, const std::vector<NavOutline>& walkable,
     }
     const int triangles = static_cast<int>(tris.size() / 3);
     std::vector<unsigned char> areas(static_cast<std::size_t>(triangles), RC_WALKABLE_AREA);
-    rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(), triangles,
-                         solid, cfg.walkableClimb);
+    rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                         areas.data(), triangles, solid, cfg.walkableClimb);
 }
 
-void CarveObstacles(RecastContext& ctx, const std::vector<NavOutline>& obstacles, const rcConfig& cfg,
-                    rcCompactHeightfield& compact) {
+void CarveObstacles(RecastContext& ctx, const std::vector<NavOutline>& obstacles,
+                    const rcConfig& cfg, rcCompactHeightfield& compact) {
     const float climb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
     for (const NavOutline& obstacle : obstacles) {
         std::vector<float> verts;
         for (const glm::vec3& p : obstacle.points) verts.insert(verts.end(), {p.x, p.y, p.z});
-        rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(obstacle.points.size()), obstacle.minY - climb,
-                             obstacle.maxY, RC_NULL_AREA, compact);
+        rcMarkConvexPolyArea(&ctx, verts.data(), static_cast<int>(obstacle.points.size()),
+                             obstacle.minY - climb, obstacle.maxY, RC_NULL_AREA, compact);
     }
 }
 
 // Recast's passes, from the rasterised areas to a polygon mesh with its height detail.
 bool BuildPolygons(RecastContext& ctx, const std::vector<NavOutline>& walkable,
-                   const std::vector<NavOutline>& obstacles, const rcConfig& cfg, RecastParts& parts) {
-    if (!rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+                   const std::vector<NavOutline>& obstacles, const rcConfig& cfg,
+                   RecastParts& parts) {
+    if (!rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                             cfg.ch))
         return false;
     RasteriseAreas(ctx, walkable, cfg, *parts.solid);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
-    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.compact))
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid,
+                                   *parts.compact))
         return false;
     CarveObstacles(ctx, obstacles, cfg, *parts.compact);
-    return rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) && rcBuildDistanceField(&ctx, *parts.compact) &&
+    return rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact) &&
+           rcBuildDistanceField(&ctx, *parts.compact) &&
            rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
-           rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours) &&
+           rcBuildContours(&ctx, *parts.compact, cfg.maxSimplificationError, cfg.maxEdgeLen,
+                           *parts.contours) &&
            rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.polys) &&
-           rcBuildPolyMeshDetail(&ctx, *parts.polys, *parts.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                                 *parts.detail);
+           rcBuildPolyMeshDetail(&ctx, *parts.polys, *parts.compact, cfg.detailSampleDist,
+                                 cfg.detailSampleMaxError, *parts.detail);
 }
 
 NavMeshPtr MakeDetourMesh(const rcConfig& cfg, const NavSettings& s, RecastParts& parts) {
     rcPolyMesh& pm = *parts.polys;
-    for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < pm.npolys; ++i)
+        pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
     dtNavMeshCreateParams params{};
     params.verts = pm.verts;
     params.vertCount = pm.nverts;
@@ -179,12 +195,14 @@ NavMeshPtr MakeDetourMesh(const rcConfig& cfg, const NavSettings& s, RecastParts
 
 }  // namespace
 
-NavBuildResult NavMeshBuilder::Build(const std::vector<NavOutline>& walkable, const std::vector<NavOutline>& obstacles,
+NavBuildResult NavMeshBuilder::Build(const std::vector<NavOutline>& walkable,
+                                     const std::vector<NavOutline>& obstacles,
                                      const NavSettings& settings) {
     NavBuildResult result;
     if (walkable.empty()) return result;
     if (!AllFinite(walkable) || !AllFinite(obstacles)) {
-        result.problem = "a navigation area or obstacle has a position or size that is not a finite number";
+        result.problem =
+            "a navigation area or obstacle has a position or size that is not a finite number";
         return result;
     }
     const rcConfig cfg = MakeConfig(walkable, settings);
@@ -193,24 +211,29 @@ NavBuildResult NavMeshBuilder::Build(const std::vector<NavOutline>& walkable, co
     const double rows = (static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs;
     const double layers = (static_cast<double>(cfg.bmax[1]) - cfg.bmin[1]) / cfg.ch;
     if (columns * rows > kMaxGridCells || layers > kMaxGridLayers) {
-        result.problem = fmt::format("the walkable areas span {:.0f} x {:.0f} x {:.0f} cells, more than one navigation "
-                                     "tile holds; raise the cell size or split the level",
-                                     columns, rows, layers);
+        result.problem = fmt::format(
+            "the walkable areas span {:.0f} x {:.0f} x {:.0f} cells, more than one navigation "
+            "tile holds; raise the cell size or split the level",
+            columns, rows, layers);
         return result;
     }
     RecastContext ctx;
     RecastParts parts;
     if (!BuildPolygons(ctx, walkable, obstacles, cfg, parts)) {
-        result.problem = "Recast could not build the mesh: " + (ctx.firstError.empty() ? "out of memory" : ctx.firstError);
+        result.problem = "Recast could not build the mesh: " +
+                         (ctx.firstError.empty() ? "out of memory" : ctx.firstError);
         return result;
     }
     if (parts.polys->npolys == 0) {
-        result.problem = "no walkable polygon is left once the areas are shrunk by the agent radius and the obstacles "
-                         "are carved out";
+        result.problem =
+            "no walkable polygon is left once the areas are shrunk by the agent radius and the "
+            "obstacles "
+            "are carved out";
         return result;
     }
     result.mesh = MakeDetourMesh(cfg, settings, parts);
-    if (!result.mesh) result.problem = "Detour could not store the mesh (too many vertices for one tile?)";
+    if (!result.mesh)
+        result.problem = "Detour could not store the mesh (too many vertices for one tile?)";
     else result.polygons = parts.polys->npolys;
     return result;
 }

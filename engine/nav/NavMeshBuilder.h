@@ -26,7 +26,7 @@ struct NavMeshDeleter {
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 struct NavBuildResult {
-    NavMeshPtr mesh;      // none when there is nothing to walk on or the build failed
+    NavMeshPtr mesh;  // none when there is nothing to walk on or the build failed
     int polygons = 0;
     std::string problem;  // why there is no mesh; empty when there is one or nothing was asked
 };
@@ -39,7 +39,8 @@ class NavMeshBuilder {
 public:
     static constexpr float kCellHeight = 1.0f / 16.0f;
 
-    static NavBuildResult Build(const std::vector<NavOutline>& walkable, const std::vector<NavOutline>& obstacles,
+    static NavBuildResult Build(const std::vector<NavOutline>& walkable,
+                                const std::vector<NavOutline>& obstacles,
                                 const NavSettings& settings);
 };
 

@@ -15,7 +15,8 @@ ENGINE_REFLECT(NavMeshSettings) {
 }
 
 void NavMeshSettings::OnEnable() {
-    world().Service<Navigation>().SetSettings({agentRadius, agentHeight, maxClimb, cellSize, avoidance});
+    world().Service<Navigation>().SetSettings(
+        {agentRadius, agentHeight, maxClimb, cellSize, avoidance});
 }
 
 }  // namespace engine

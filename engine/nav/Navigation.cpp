@@ -53,10 +53,11 @@ std::vector<NavOutline> Navigation::Impl::WalkableOutlines() const {
             continue;
         }
         const std::string problem = NavFootprint::ConvexProblem(area->points);
-        if (problem.empty()) outlines.push_back({NavFootprint::Polygon(area->transform(), area->points)});
+        if (problem.empty())
+            outlines.push_back({NavFootprint::Polygon(area->transform(), area->points)});
         else
-            world.log().Warning("NavArea on " + area->gameObject().path() + ": 'points' " + problem +
-                                "; the area is left out of the navigation mesh");
+            world.log().Warning("NavArea on " + area->gameObject().path() + ": 'points' " +
+                                problem + "; the area is left out of the navigation mesh");
     }
     return outlines;
 }
@@ -67,14 +68,16 @@ std::vector<NavOutline> Navigation::Impl::ObstacleOutlines() const {
         const Transform& t = obstacle->transform();
         const float halfHeight = 0.5f * obstacle->size.y * t.lossyScale().y;
         const float y = t.position().y;
-        outlines.push_back({NavFootprint::Box(t, {obstacle->size.x, obstacle->size.z}), y - halfHeight, y + halfHeight});
+        outlines.push_back({NavFootprint::Box(t, {obstacle->size.x, obstacle->size.z}),
+                            y - halfHeight, y + halfHeight});
     }
     return outlines;
 }
 
 // Out of the crowd, still enabled; a walking agent walks on once it is placed again.
 void Navigation::Impl::Unplace(NavAgent& agent) {
-    const bool walking = agent.phase_ == NavAgent::Phase::Pending || agent.phase_ == NavAgent::Phase::Walking;
+    const bool walking =
+        agent.phase_ == NavAgent::Phase::Pending || agent.phase_ == NavAgent::Phase::Walking;
     agent.wantsDestination_ = agent.wantsDestination_ || walking;
     agent.phase_ = NavAgent::Phase::Unplaced;
     agent.slot_ = -1;
@@ -135,7 +138,8 @@ void Navigation::OnInput(World&) {
 void Navigation::OnFrame(World& world) {
     if (impl_->dirty) impl_->Build();
     if (impl_->crowd)
-        NavigationMotion::Frame(*impl_->crowd, impl_->agents, impl_->settings, world.time().deltaTime(), world.log());
+        NavigationMotion::Frame(*impl_->crowd, impl_->agents, impl_->settings,
+                                world.time().deltaTime(), world.log());
 }
 
 const NavSettings& Navigation::settings() const { return impl_->settings; }
@@ -185,7 +189,8 @@ void Navigation::AddAgent(NavAgent& agent) {
     agent.pathStatus_ = NavPathStatus::Complete;
     agent.destination_ = agent.transform().position();
     if (!impl_->crowd) return;
-    if (static_cast<int>(impl_->agents.size()) > impl_->crowd->capacity()) impl_->MakeCrowd(impl_->crowd->capacity() * 2);
+    if (static_cast<int>(impl_->agents.size()) > impl_->crowd->capacity())
+        impl_->MakeCrowd(impl_->crowd->capacity() * 2);
     else impl_->Attach(agent);
 }
 

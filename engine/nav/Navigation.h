@@ -42,7 +42,8 @@ public:
     void Build();
     bool hasMesh() const;
     int polygonCount() const;
-    // The nearest point of the mesh (searched as NavAgent::SetDestination does), if there is a mesh.
+    // The nearest point of the mesh (searched as NavAgent::SetDestination does), if there is a
+    // mesh.
     std::optional<glm::vec3> NearestPoint(glm::vec3 point) const;
 
     void AddArea(NavArea& area);

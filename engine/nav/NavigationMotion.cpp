@@ -25,7 +25,8 @@ constexpr float kTurnMinSpeedSq = 1e-6f;
 constexpr float kPi = 3.14159265358979f;
 
 std::string Describe(glm::vec3 p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+           ")";
 }
 
 // Turns the object's heading toward `velocity` by at most `maxTurn` radians, keeping any tilt.
@@ -33,7 +34,8 @@ void Turn(Transform& transform, glm::vec3 velocity, float maxTurn) {
     if (velocity.x * velocity.x + velocity.z * velocity.z <= kTurnMinSpeedSq) return;
     const glm::vec3 f = transform.forward();
     // The signed angle from the heading to the velocity about +y (+z toward +x is positive).
-    float delta = std::atan2(f.z * velocity.x - f.x * velocity.z, f.x * velocity.x + f.z * velocity.z);
+    float delta =
+        std::atan2(f.z * velocity.x - f.x * velocity.z, f.x * velocity.x + f.z * velocity.z);
     delta = std::clamp(delta, -maxTurn, maxTurn);
     if (delta == 0) return;
     transform.SetRotation(glm::angleAxis(delta, glm::vec3(0, 1, 0)) * transform.rotation());
@@ -91,8 +93,8 @@ void NavigationMotion::Refuse(NavAgent& agent) {
     agent.remainingKnown_ = true;
 }
 
-void NavigationMotion::Frame(NavCrowd& crowd, const std::vector<NavAgent*>& agents, const NavSettings& settings,
-                             float dt, Log& log) {
+void NavigationMotion::Frame(NavCrowd& crowd, const std::vector<NavAgent*>& agents,
+                             const NavSettings& settings, float dt, Log& log) {
     if (dt <= 0) return;
     for (NavAgent* agent : agents) {
         if (agent->slot_ < 0) continue;
@@ -132,7 +134,8 @@ void NavigationMotion::Follow(NavCrowd& crowd, NavAgent& agent) {
     if (walking) Request(crowd, agent, agent.requested_);
 }
 
-void NavigationMotion::ApplySettings(NavCrowd& crowd, NavAgent& agent, const NavSettings& settings) {
+void NavigationMotion::ApplySettings(NavCrowd& crowd, NavAgent& agent,
+                                     const NavSettings& settings) {
     if (agent.speed == agent.appliedSpeed_ && agent.acceleration == agent.appliedAcceleration_ &&
         agent.radius == agent.appliedRadius_)
         return;
@@ -151,7 +154,8 @@ void NavigationMotion::Brake(NavCrowd& crowd, NavAgent& agent) {
     const float room = std::max(agent.remaining_ - std::max(agent.stoppingDistance, 0.0f), 0.0f);
     const float topSpeed = std::max(agent.speed, 0.0f);
     const float braking = std::max(agent.acceleration, 1e-3f);
-    if (agent.avoiding_ && !agent.keepAvoiding_ && room <= topSpeed * topSpeed / (2 * braking) + kFinalApproach) {
+    if (agent.avoiding_ && !agent.keepAvoiding_ &&
+        room <= topSpeed * topSpeed / (2 * braking) + kFinalApproach) {
         crowd.SetAvoiding(agent.slot_, false);
         agent.avoiding_ = false;
     }
@@ -166,8 +170,8 @@ void NavigationMotion::Settle(NavCrowd& crowd, NavAgent& agent, Log& log) {
     if (!Moving(agent)) return;
     const NavTarget target = crowd.Target(agent.slot_);
     if (target == NavTarget::Failed || target == NavTarget::None) {
-        log.Warning("NavAgent on " + agent.gameObject().path() + ": no path to " + Describe(agent.destination_) +
-                    "; it stands where it is");
+        log.Warning("NavAgent on " + agent.gameObject().path() + ": no path to " +
+                    Describe(agent.destination_) + "; it stands where it is");
         Stand(crowd, agent, kUnknown);
         agent.pathStatus_ = NavPathStatus::Invalid;
         return;
@@ -181,7 +185,8 @@ void NavigationMotion::Settle(NavCrowd& crowd, NavAgent& agent, Log& log) {
     agent.remainingKnown_ = crowd.EndInSight(agent.slot_);
     if (!agent.remainingKnown_) return;
     agent.remaining_ = crowd.CornerDistance(agent.slot_);
-    if (agent.remaining_ <= std::max(agent.stoppingDistance, 0.0f) + kArrivalSlack) Arrive(crowd, agent);
+    if (agent.remaining_ <= std::max(agent.stoppingDistance, 0.0f) + kArrivalSlack)
+        Arrive(crowd, agent);
 }
 
 void NavigationMotion::Arrive(NavCrowd& crowd, NavAgent& agent) {
@@ -196,7 +201,8 @@ void NavigationMotion::Write(NavCrowd& crowd, NavAgent& agent, float dt) {
     Transform& transform = agent.transform();
     transform.SetPosition(crowd.Position(agent.slot_));
     agent.written_ = transform.position();
-    if (agent.updateRotation) Turn(transform, agent.velocity_, std::max(agent.angularSpeed, 0.0f) * kPi / 180.0f * dt);
+    if (agent.updateRotation)
+        Turn(transform, agent.velocity_, std::max(agent.angularSpeed, 0.0f) * kPi / 180.0f * dt);
 }
 
 // Both step to their own right, so two agents pressed head-on part to opposite sides.
@@ -215,7 +221,8 @@ void NavigationMotion::Unblock(NavCrowd& crowd, NavAgent& agent, float dt) {
     const glm::vec3 right = glm::length(glm::vec2(ahead.x, ahead.z)) > 1e-4f
                                 ? glm::normalize(glm::vec3(-ahead.z, 0, ahead.x))
                                 : glm::vec3(1, 0, 0);
-    if (const std::optional<NavPoint> aside = crowd.Nearest(at + right * std::max(agent.radius, kBlockedDistance))) {
+    if (const std::optional<NavPoint> aside =
+            crowd.Nearest(at + right * std::max(agent.radius, kBlockedDistance))) {
         crowd.Place(agent.slot_, *aside);
         agent.transform().SetPosition(aside->position);
         agent.written_ = aside->position;

@@ -16,7 +16,8 @@ struct NavSettings;
 // How the Navigation service moves its agents in a frame, and the agent state each move leaves:
 // objects moved by hand take their agents along, changed agent settings reach the crowd, walking
 // agents brake toward their stopping distance, the crowd steps, arrivals stop dead, walked
-// agents' objects get their new position and heading, and blocked agents step aside. Internal to the navigation module.
+// agents' objects get their new position and heading, and blocked agents step aside. Internal to
+// the navigation module.
 class NavigationMotion {
 public:
     // An agent this close to the end of its path (beyond its stopping distance) is set on it.
@@ -39,8 +40,8 @@ public:
     static void Stand(NavCrowd& crowd, NavAgent& agent, float remaining);
     // Marks a request that could not be made: no path, nothing remaining that can be walked.
     static void Refuse(NavAgent& agent);
-    static void Frame(NavCrowd& crowd, const std::vector<NavAgent*>& agents, const NavSettings& settings, float dt,
-                      Log& log);
+    static void Frame(NavCrowd& crowd, const std::vector<NavAgent*>& agents,
+                      const NavSettings& settings, float dt, Log& log);
 
 private:
     static bool Moving(const NavAgent& agent);

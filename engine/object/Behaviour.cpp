@@ -42,9 +42,12 @@ void Behaviour::StopAllRoutines() { world().scheduler().StopAll(*this); }
 namespace {
 const MethodInfo& DelayedMethod(const Behaviour& b, std::string_view method) {
     const MethodInfo* m = b.classInfo().FindMethod(method);
-    if (!m) throw Fault("Invoke: " + b.classInfo().name + " has no reflected method '" + std::string(method) + "'");
+    if (!m)
+        throw Fault("Invoke: " + b.classInfo().name + " has no reflected method '" +
+                    std::string(method) + "'");
     if (m->arg != ArgKind::None)
-        throw Fault("Invoke: " + b.classInfo().name + "." + m->name + " takes an argument; a delayed call passes none");
+        throw Fault("Invoke: " + b.classInfo().name + "." + m->name +
+                    " takes an argument; a delayed call passes none");
     return *m;
 }
 }  // namespace
@@ -58,7 +61,11 @@ void Behaviour::InvokeRepeating(std::string_view method, float firstSeconds, flo
 }
 
 void Behaviour::CancelInvoke() { world().scheduler().CancelInvokes(*this, std::nullopt); }
-void Behaviour::CancelInvoke(std::string_view method) { world().scheduler().CancelInvokes(*this, method); }
-bool Behaviour::IsInvoking(std::string_view method) const { return world().scheduler().IsInvoking(*this, method); }
+void Behaviour::CancelInvoke(std::string_view method) {
+    world().scheduler().CancelInvokes(*this, method);
+}
+bool Behaviour::IsInvoking(std::string_view method) const {
+    return world().scheduler().IsInvoking(*this, method);
+}
 
 }  // namespace engine

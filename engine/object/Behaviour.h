@@ -71,12 +71,12 @@ private:
     bool CanListen() const;
 
     bool enabled_ = true;
-    bool created_ = false;         // OnCreate has run
-    bool enableCalled_ = false;    // OnEnable ran and OnDisable has not since
+    bool created_ = false;       // OnCreate has run
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;
-    bool destroyed_ = false;       // OnDestroy has run; the object is about to be freed
-    std::uint64_t sequence_ = 0;   // creation order: scene order for a loaded scene
+    bool destroyed_ = false;      // OnDestroy has run; the object is about to be freed
+    std::uint64_t sequence_ = 0;  // creation order: scene order for a loaded scene
     std::vector<RoutineHandle> routines_;
     std::vector<Subscription> listens_;
 };

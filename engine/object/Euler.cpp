@@ -14,7 +14,8 @@ constexpr double kGimbalCos = 1e-6;
 constexpr double kPrincipalCos = 1e-3;
 
 float WrapDegrees(double degrees) {
-    if (degrees >= 0.0 && degrees < 360.0) return static_cast<float>(degrees) >= 360.0f ? 0.0f : static_cast<float>(degrees);
+    if (degrees >= 0.0 && degrees < 360.0)
+        return static_cast<float>(degrees) >= 360.0f ? 0.0f : static_cast<float>(degrees);
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped < 0.0) wrapped += 360.0;
     const auto result = static_cast<float>(wrapped);
@@ -31,8 +32,8 @@ glm::quat EulerToRotation(glm::vec3 degrees) {
     const float cx = std::cos(half.x), sx = std::sin(half.x);
     const float cy = std::cos(half.y), sy = std::sin(half.y);
     const float cz = std::cos(half.z), sz = std::sin(half.z);
-    return glm::quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz, cx * sy * cz - sx * cy * sz,
-                     cx * cy * sz - sx * sy * cz);
+    return glm::quat(cx * cy * cz + sx * sy * sz, sx * cy * cz + cx * sy * sz,
+                     cx * sy * cz - sx * cy * sz, cx * cy * sz - sx * sy * cz);
 }
 
 // Inverse of EulerToRotation. In M = Ry * Rx * Rz:
@@ -54,7 +55,8 @@ glm::vec3 RotationToEuler(glm::quat rotation) {
         // Pitch -90: row 0 = (cos(y + z), -sin(y + z), 0).
         y = std::atan2(-at(0, 1), at(0, 0));
     }
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+            WrapDegrees(glm::degrees(z))};
 }
 
 std::optional<glm::vec3> EulerReadBackOf(glm::vec3 degrees) {

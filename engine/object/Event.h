@@ -77,7 +77,8 @@ private:
             Prune();
         }
         bool Has(std::uint64_t id) const override {
-            return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+            return std::any_of(entries.begin(), entries.end(),
+                               [id](const Entry& e) { return e.id == id; });
         }
         void DropAll() {
             for (Entry& e : entries) e.id = 0;

@@ -18,7 +18,8 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::path() const {
     std::string p;
-    for (const Transform* t = &transform_; t; t = t->parent()) p.insert(0, "/" + t->gameObject().name());
+    for (const Transform* t = &transform_; t; t = t->parent())
+        p.insert(0, "/" + t->gameObject().name());
     return p;
 }
 
@@ -34,7 +35,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, const ClassInfo& i
     component->owner_ = this;
     component->classInfo_ = &info;
     components_.push_back(std::move(component));
-    if (info.isBehaviour) world_.lifecycle().BehaviourAdded(static_cast<Behaviour&>(*components_.back()));
+    if (info.isBehaviour)
+        world_.lifecycle().BehaviourAdded(static_cast<Behaviour&>(*components_.back()));
 }
 
 }  // namespace engine

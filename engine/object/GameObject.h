@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/object/Behaviour.h"
@@ -100,10 +100,10 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set by the lifecycle once the object is placed in a world
     bool destroyPending_ = false;
-    bool persistent_ = false;         // survives scene loads (roots only)
-    bool placed_ = false;             // its batch has ended: hooks run for it
+    bool persistent_ = false;  // survives scene loads (roots only)
+    bool placed_ = false;      // its batch has ended: hooks run for it
     std::uint64_t sequence_ = 0;
-    std::size_t storeIndex_ = 0;      // position in the world's object store
+    std::size_t storeIndex_ = 0;  // position in the world's object store
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
 };

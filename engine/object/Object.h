@@ -23,7 +23,8 @@ public:
 
     Handle handle() const { return handle_; }
     static bool IsAlive(Handle h) {
-        return h.generation != 0 && h.slot < generations_.size() && generations_[h.slot] == h.generation;
+        return h.generation != 0 && h.slot < generations_.size() &&
+               generations_[h.slot] == h.generation;
     }
 
 private:

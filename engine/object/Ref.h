@@ -17,7 +17,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : target_(target), handle_(target ? AsObject(target)->handle() : Object::Handle{}) {}
+    Ref(T* target)
+        : target_(target), handle_(target ? AsObject(target)->handle() : Object::Handle{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
@@ -29,7 +30,9 @@ public:
 
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     template <class U>
-    friend bool operator==(const Ref& a, const Ref<U>& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const Ref<U>& b) {
+        return a.get() == b.get();
+    }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:

@@ -26,6 +26,8 @@ Subscription::operator bool() const {
     return hub && id_ != 0 && hub->Has(id_);
 }
 
-bool Subscription::IsOn(const detail::EventHub* hub) const { return id_ != 0 && hub_.lock().get() == hub; }
+bool Subscription::IsOn(const detail::EventHub* hub) const {
+    return id_ != 0 && hub_.lock().get() == hub;
+}
 
 }  // namespace engine

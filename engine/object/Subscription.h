@@ -44,7 +44,8 @@ public:
 private:
     template <class... Args>
     friend class Event;
-    Subscription(std::weak_ptr<detail::EventHub> hub, std::uint64_t id) : hub_(std::move(hub)), id_(id) {}
+    Subscription(std::weak_ptr<detail::EventHub> hub, std::uint64_t id)
+        : hub_(std::move(hub)), id_(id) {}
 
     std::weak_ptr<detail::EventHub> hub_;
     std::uint64_t id_ = 0;

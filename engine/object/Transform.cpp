@@ -1,8 +1,6 @@
 // Where a scene object is: local position, rotation and scale, and its place in the hierarchy.
 #include "engine/object/Transform.h"
 
-#include "engine/object/Euler.h"
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -11,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/object/Euler.h"
 #include "engine/object/Fault.h"
 #include "engine/object/GameObject.h"
 #include "engine/world/World.h"

@@ -50,8 +50,8 @@ public:
     glm::vec3 forward() const;
     glm::vec3 up() const;
     glm::vec3 right() const;
-    // Turns the object so that its forward axis points at `target` (world), keeping `up` as close to
-    // the world up as possible. A target at the object's own position changes nothing; a target
+    // Turns the object so that its forward axis points at `target` (world), keeping `up` as close
+    // to the world up as possible. A target at the object's own position changes nothing; a target
     // straight along `worldUp` keeps the current right axis, so the heading stays.
     void LookAt(glm::vec3 target, glm::vec3 worldUp = {0, 1, 0});
     void Translate(glm::vec3 worldOffset) { SetPosition(position() + worldOffset); }

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ENGINE_REFLECT(BoxCollider) { r.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size); }
+ENGINE_REFLECT(BoxCollider) {
+    r.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+}
 
 void BoxCollider::OnEnable() { world().Service<PhysicsWorld>().Register(*this); }
 

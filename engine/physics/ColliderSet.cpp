@@ -19,11 +19,16 @@ constexpr std::size_t kPrefetchAhead = 8;
 template <class T>
 std::uint64_t Word(const T& value, std::size_t offset) {
     std::uint64_t word = 0;
-    std::memcpy(&word, reinterpret_cast<const char*>(&value) + offset, std::min<std::size_t>(8, sizeof(T) - offset));
+    std::memcpy(&word, reinterpret_cast<const char*>(&value) + offset,
+                std::min<std::size_t>(8, sizeof(T) - offset));
     return word;
 }
-std::uint64_t Difference(glm::vec3 a, glm::vec3 b) { return (Word(a, 0) ^ Word(b, 0)) | (Word(a, 8) ^ Word(b, 8)); }
-std::uint64_t Difference(glm::quat a, glm::quat b) { return (Word(a, 0) ^ Word(b, 0)) | (Word(a, 8) ^ Word(b, 8)); }
+std::uint64_t Difference(glm::vec3 a, glm::vec3 b) {
+    return (Word(a, 0) ^ Word(b, 0)) | (Word(a, 8) ^ Word(b, 8));
+}
+std::uint64_t Difference(glm::quat a, glm::quat b) {
+    return (Word(a, 0) ^ Word(b, 0)) | (Word(a, 8) ^ Word(b, 8));
+}
 }  // namespace
 
 void ColliderSet::Add(BoxCollider& collider) {
@@ -75,7 +80,8 @@ void ColliderSet::Refresh() {
             __builtin_prefetch(&ahead.collider->center);
             __builtin_prefetch(&ahead.collider->size);
             __builtin_prefetch(ahead.transform);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + sizeof(Transform) - 1);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + sizeof(Transform) -
+                               1);
         }
         if (!IsCurrent(entries_[i])) Rebuild(i);
     }
@@ -98,7 +104,8 @@ void ColliderSet::MarkSpheresMet(const Ray& ray, float maxDistance) {
         // Measured from the nearest point of the ray itself, not from its backward extension.
         const float nearest = along > 0.0f ? along : 0.0f;
         const float px = tx - d.x * nearest, py = ty - d.y * nearest, pz = tz - d.z * nearest;
-        meets[i] = (r >= 0.0f) & (along >= -r) & (along - r <= maxDistance) & (px * px + py * py + pz * pz <= r * r);
+        meets[i] = (r >= 0.0f) & (along >= -r) & (along - r <= maxDistance) &
+                   (px * px + py * py + pz * pz <= r * r);
     }
     candidates_.resize(count);
     std::size_t met = 0;
@@ -115,7 +122,8 @@ ColliderSet::Pose ColliderSet::PoseOf(const Transform& t) {
 
 bool ColliderSet::IsCurrent(const Entry& entry) const {
     const BoxCollider& collider = *entry.collider;
-    if ((Difference(entry.shape.center, collider.center) | Difference(entry.shape.size, collider.size)) != 0)
+    if ((Difference(entry.shape.center, collider.center) |
+         Difference(entry.shape.size, collider.size)) != 0)
         return false;
     // Each link's parent is checked before the next link is read, so a link left behind by a
     // re-parenting is never followed to an ancestor that may be gone.
@@ -147,8 +155,9 @@ void ColliderSet::Rebuild(std::size_t index) {
     for (const Transform* t = &transform; t; t = t->parent(), ++link) *link = Link{t, PoseOf(*t)};
 
     entry.shape = Shape{collider.center, collider.size};
-    const OrientedBox box = OrientedBox::Make(transform.TransformPoint(collider.center), transform.rotation(),
-                                              collider.size, transform.lossyScale());
+    const OrientedBox box =
+        OrientedBox::Make(transform.TransformPoint(collider.center), transform.rotation(),
+                          collider.size, transform.lossyScale());
     boxes_[index] = box;
     spheres_.x[index] = box.center.x;
     spheres_.y[index] = box.center.y;
@@ -176,7 +185,8 @@ void ColliderSet::Compact() {
     }
     entries_.resize(kept);
     boxes_.resize(kept);
-    for (std::vector<float>* column : {&spheres_.x, &spheres_.y, &spheres_.z, &spheres_.radius}) column->resize(kept);
+    for (std::vector<float>* column : {&spheres_.x, &spheres_.y, &spheres_.z, &spheres_.radius})
+        column->resize(kept);
     links_ = std::move(links);
     holes_ = 0;
     staleLinks_ = 0;

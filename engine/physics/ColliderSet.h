@@ -59,7 +59,7 @@ private:
         const Transform* transform;  // the collider's own
         std::uint32_t firstLink;     // the object, then each ancestor up to the scene root
         std::uint32_t linkCount;
-        Shape shape;                 // the collider's centre and size
+        Shape shape;  // the collider's centre and size
     };
     // The bounding spheres of the boxes, one column per coordinate, so that one loop tests them
     // all; a negative radius marks a box that cannot be hit (non-finite transform values).

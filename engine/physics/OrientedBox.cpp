@@ -16,7 +16,8 @@ constexpr float kRadiusSlack = 1e-3f;
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-OrientedBox OrientedBox::Make(glm::vec3 worldCenter, glm::quat rotation, glm::vec3 size, glm::vec3 lossyScale) {
+OrientedBox OrientedBox::Make(glm::vec3 worldCenter, glm::quat rotation, glm::vec3 size,
+                              glm::vec3 lossyScale) {
     OrientedBox box;
     box.center = worldCenter;
     box.axes[0] = rotation * glm::vec3(1, 0, 0);
@@ -29,8 +30,8 @@ OrientedBox OrientedBox::Make(glm::vec3 worldCenter, glm::quat rotation, glm::ve
 }
 
 bool OrientedBox::IsFinite() const {
-    return Finite(center) && Finite(axes[0]) && Finite(axes[1]) && Finite(axes[2]) && Finite(halfSize) &&
-           std::isfinite(boundingRadius);
+    return Finite(center) && Finite(axes[0]) && Finite(axes[1]) && Finite(axes[2]) &&
+           Finite(halfSize) && std::isfinite(boundingRadius);
 }
 
 std::optional<float> OrientedBox::Intersect(const Ray& ray, float maxDistance) const {

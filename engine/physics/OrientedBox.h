@@ -21,7 +21,8 @@ struct OrientedBox {
     float boundingRadius = 0.0f;  // of a sphere around the centre holding the whole box
 
     // `worldCenter` is the local centre already carried into the world.
-    static OrientedBox Make(glm::vec3 worldCenter, glm::quat rotation, glm::vec3 size, glm::vec3 lossyScale);
+    static OrientedBox Make(glm::vec3 worldCenter, glm::quat rotation, glm::vec3 size,
+                            glm::vec3 lossyScale);
 
     bool IsFinite() const;
     // Distance along the ray to where it enters the box, within [0, maxDistance]; 0 when the ray

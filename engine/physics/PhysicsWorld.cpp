@@ -14,7 +14,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Ray ray, float maxDistance) {
     ray = Ray(ray.origin, ray.direction);  // the direction may have been set by hand
     const std::optional<ColliderSet::Hit> hit = colliders_.Nearest(ray, maxDistance);
     if (!hit) return std::nullopt;
-    return RaycastHit{hit->collider, &hit->collider->gameObject(), ray.GetPoint(hit->distance), hit->distance};
+    return RaycastHit{hit->collider, &hit->collider->gameObject(), ray.GetPoint(hit->distance),
+                      hit->distance};
 }
 
 void PhysicsWorld::OnPhysicsStep(World&, double step) {

@@ -38,7 +38,8 @@ public:
 
     explicit PhysicsWorld(World&) {}
 
-    std::optional<RaycastHit> Raycast(Ray ray, float maxDistance = std::numeric_limits<float>::infinity());
+    std::optional<RaycastHit> Raycast(Ray ray,
+                                      float maxDistance = std::numeric_limits<float>::infinity());
 
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(glm::vec3 gravity) { gravity_ = gravity; }

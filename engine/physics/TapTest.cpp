@@ -14,7 +14,8 @@ std::optional<RaycastHit> RaycastFromCamera(World& world, glm::vec2 screenPoint)
 }
 
 std::optional<RaycastHit> WorldTap(World& world) {
-    if (!world.input().PointerDown() || world.Service<UiEventSystem>().IsPointerOverUi()) return std::nullopt;
+    if (!world.input().PointerDown() || world.Service<UiEventSystem>().IsPointerOverUi())
+        return std::nullopt;
     return RaycastFromCamera(world, world.input().PointerPosition());
 }
 

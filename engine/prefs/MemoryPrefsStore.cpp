@@ -5,7 +5,8 @@
 
 namespace engine {
 
-MemoryPrefsStore::MemoryPrefsStore(Log& log, Values stored) : PrefsStore(log), stored_(std::move(stored)) {
+MemoryPrefsStore::MemoryPrefsStore(Log& log, Values stored)
+    : PrefsStore(log), stored_(std::move(stored)) {
     for (const auto& [key, value] : stored_) LoadStoredValue(key, value);
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 // A preferences store with no file, for tests. It keeps what a flush would have written in
 // stored(), so a test can tell flushed from unflushed values, and a new store built from another's
 // stored() stands for the game started again. Flush succeeds unless FailNextFlush() asked the next
-// one to fail (it fails as a file store's would: nothing lands, a warning, the changes stay unflushed).
+// one to fail (it fails as a file store's would: nothing lands, a warning, the changes stay
+// unflushed).
 class MemoryPrefsStore final : public PrefsStore {
 public:
     explicit MemoryPrefsStore(Log& log, Values stored = {});

@@ -56,21 +56,15 @@ public:
     constexpr Given fallback() const { return fallback_; }
 
     T Read(const PrefsStore& prefs) const {
-        if constexpr (type == PrefsType::Int)
-            return prefs.GetInt(name_, fallback_);
-        else if constexpr (type == PrefsType::Float)
-            return prefs.GetFloat(name_, fallback_);
-        else
-            return prefs.GetString(name_, fallback_);
+        if constexpr (type == PrefsType::Int) return prefs.GetInt(name_, fallback_);
+        else if constexpr (type == PrefsType::Float) return prefs.GetFloat(name_, fallback_);
+        else return prefs.GetString(name_, fallback_);
     }
 
     void Write(PrefsStore& prefs, Given value) const {
-        if constexpr (type == PrefsType::Int)
-            prefs.SetInt(name_, value);
-        else if constexpr (type == PrefsType::Float)
-            prefs.SetFloat(name_, value);
-        else
-            prefs.SetString(name_, value);
+        if constexpr (type == PrefsType::Int) prefs.SetInt(name_, value);
+        else if constexpr (type == PrefsType::Float) prefs.SetFloat(name_, value);
+        else prefs.SetString(name_, value);
     }
 
     bool IsSaved(const PrefsStore& prefs) const { return prefs.HasKey(name_); }

@@ -11,10 +11,8 @@ namespace engine {
 void PrefsStore::Changes::ApplyTo(Values& values) const {
     if (deleteAllFirst) values.clear();
     for (const auto& [key, value] : entries) {
-        if (value)
-            values.insert_or_assign(key, *value);
-        else if (auto it = values.find(key); it != values.end())
-            values.erase(it);
+        if (value) values.insert_or_assign(key, *value);
+        else if (auto it = values.find(key); it != values.end()) values.erase(it);
     }
 }
 
@@ -22,14 +20,17 @@ void PrefsStore::SetInt(std::string_view key, std::int32_t value) { Set(key, val
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        log_.Warning("prefs: SetFloat(\"" + std::string(key) + "\") ignored " + (std::isnan(value) ? "NaN" : "an infinite value") +
+        log_.Warning("prefs: SetFloat(\"" + std::string(key) + "\") ignored " +
+                     (std::isnan(value) ? "NaN" : "an infinite value") +
                      "; the key keeps what it held");
         return;
     }
     Set(key, value);
 }
 
-void PrefsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 template <typename T>
 const T* PrefsStore::Find(std::string_view key) const {
@@ -56,7 +57,8 @@ bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) !
 
 void PrefsStore::DeleteKey(std::string_view key) {
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    // Recorded even for a key the working copy lacks: the file may hold a row that could not be read.
+    // Recorded even for a key the working copy lacks: the file may hold a row that could not be
+    // read.
     unflushed_.entries.insert_or_assign(std::string(key), std::nullopt);
 }
 
@@ -103,10 +105,8 @@ bool PrefsStore::Flush() {
 void PrefsStore::FlushInBackground() {
     std::unique_lock lock(mutex_);
     if (!HandOver()) return;
-    if (writer_.joinable())
-        handedOverOrStopping_.notify_one();
-    else
-        WriteHandedOver(lock);
+    if (writer_.joinable()) handedOverOrStopping_.notify_one();
+    else WriteHandedOver(lock);
 }
 
 bool PrefsStore::HasUnflushedChanges() const { return !unflushed_.empty() || busy_; }
@@ -126,10 +126,12 @@ void PrefsStore::WriteHandedOver(std::unique_lock<std::mutex>& lock) {
         if (failing_) log_.Info("prefs: a flush landed again; progress is being saved");
         failing_ = false;
     } else {
-        // One warning for a run of failures: a disk that stays broken would repeat it every autosave.
+        // One warning for a run of failures: a disk that stays broken would repeat it every
+        // autosave.
         if (!failing_)
             log_.Warning("prefs: flush failed (" + error + "); " + std::to_string(batch.size()) +
-                         " change(s) stay unflushed and the next flush retries them. Until one lands, progress "
+                         " change(s) stay unflushed and the next flush retries them. Until one "
+                         "lands, progress "
                          "is not saved: the game plays on from memory");
         failing_ = true;
         failed_ = std::move(batch);
@@ -161,7 +163,9 @@ void PrefsStore::WriterLoop() {
     }
 }
 
-void PrefsStore::LoadStoredValue(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+void PrefsStore::LoadStoredValue(std::string key, Value value) {
+    values_.insert_or_assign(std::move(key), std::move(value));
+}
 
 void PrefsStore::Set(std::string_view key, Value value) {
     values_.insert_or_assign(std::string(key), value);

@@ -37,7 +37,8 @@ class Log;
 // are never stored: SetFloat with one logs a warning and leaves the key as it was.
 //
 // Backends derive from this class, load what they hold with LoadStoredValue() while opening, and
-// implement WriteChanges(). The working copy and the bookkeeping of unflushed changes live here only.
+// implement WriteChanges(). The working copy and the bookkeeping of unflushed changes live here
+// only.
 class PrefsStore {
 public:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -109,7 +110,8 @@ private:
     const T* Find(std::string_view key) const;
     bool HandOver();
     void WriterLoop();
-    // One attempt at the failed batch and everything handed after it; mutex_ is held on entry and exit.
+    // One attempt at the failed batch and everything handed after it; mutex_ is held on entry and
+    // exit.
     void WriteHandedOver(std::unique_lock<std::mutex>& lock);
 
     Log& log_;

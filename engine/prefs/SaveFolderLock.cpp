@@ -75,8 +75,8 @@ std::optional<std::string> SaveFolderLock::HeldElsewhere(const std::filesystem::
     if (fd < 0) return std::nullopt;
     std::optional<std::string> held;
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        held = "the save folder " + saveDir.string() + " is in use by a game that is running (" + Holder(fd) +
-               "); quit that game first";
+        held = "the save folder " + saveDir.string() + " is in use by a game that is running (" +
+               Holder(fd) + "); quit that game first";
     ::close(fd);
     return held;
 }

@@ -25,7 +25,8 @@ std::filesystem::path HomeFromUserDatabase() {
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return {};
     std::filesystem::path home(found->pw_dir ? found->pw_dir : "");
     return home.is_absolute() ? home : std::filesystem::path{};
 }
@@ -33,7 +34,8 @@ std::filesystem::path HomeFromUserDatabase() {
 }  // namespace
 
 std::filesystem::path DefaultSaveDir() {
-    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME"); !dataHome.empty()) return dataHome / kGameFolder;
+    if (auto dataHome = AbsoluteFromEnvironment("XDG_DATA_HOME"); !dataHome.empty())
+        return dataHome / kGameFolder;
     auto home = AbsoluteFromEnvironment("HOME");
     if (home.empty()) home = HomeFromUserDatabase();
     if (home.empty()) return std::filesystem::path(kGameFolder);

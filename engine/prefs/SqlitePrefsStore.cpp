@@ -38,8 +38,11 @@ struct ColumnShape {
     std::string_view declaredType;
     int primaryKey;
 };
-constexpr ColumnShape kColumns[] = {
-    {"key", "TEXT", 1}, {"type", "TEXT", 0}, {"int_value", "INTEGER", 0}, {"float_value", "", 0}, {"string_value", "TEXT", 0}};
+constexpr ColumnShape kColumns[] = {{"key", "TEXT", 1},
+                                    {"type", "TEXT", 0},
+                                    {"int_value", "INTEGER", 0},
+                                    {"float_value", "", 0},
+                                    {"string_value", "TEXT", 0}};
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -60,13 +63,16 @@ struct Outcome {
 
 Outcome Failure(sqlite3* db, int rc, std::string_view doing) {
     int primary = rc & 0xff;
-    Verdict verdict = (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? Verdict::NotAStore : Verdict::Unusable;
+    Verdict verdict = (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) ? Verdict::NotAStore
+                                                                              : Verdict::Unusable;
     return {verdict, std::string(doing) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
 }
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : std::string_view{};
+    return text ? std::string_view(
+                      text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string_view{};
 }
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
@@ -78,7 +84,9 @@ std::optional<PrefsStore::Value> ReadRowValue(sqlite3_stmt* row) {
     std::string_view type = ColumnText(row, 1);
     if (type == "int" && sqlite3_column_type(row, 2) == SQLITE_INTEGER) {
         sqlite3_int64 value = sqlite3_column_int64(row, 2);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) return {};
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max())
+            return {};
         return PrefsStore::Value(static_cast<std::int32_t>(value));
     }
     if (type == "float" && sqlite3_column_type(row, 3) == SQLITE_FLOAT) {
@@ -91,15 +99,14 @@ std::optional<PrefsStore::Value> ReadRowValue(sqlite3_stmt* row) {
     return {};
 }
 
-// quick_check can report hundreds of problems over many lines; the first few say enough for a log line.
+// quick_check can report hundreds of problems over many lines; the first few say enough for a log
+// line.
 std::string OneLine(std::string_view report) {
     constexpr std::size_t kMaxLength = 200;
     std::string line;
     for (char c : report.substr(0, kMaxLength)) {
-        if (c == '\n')
-            line += "; ";
-        else
-            line += c;
+        if (c == '\n') line += "; ";
+        else line += c;
     }
     if (report.size() > kMaxLength) line += "...";
     return line;
@@ -129,7 +136,8 @@ bool AnyExists(const fs::path& base) {
 fs::path FreeAsideName(const fs::path& dir) {
     const std::string stem = "prefs.corrupt-" + UtcStamp();
     fs::path candidate = dir / stem;
-    for (int counter = 2; AnyExists(candidate); ++counter) candidate = dir / (stem + "-" + std::to_string(counter));
+    for (int counter = 2; AnyExists(candidate); ++counter)
+        candidate = dir / (stem + "-" + std::to_string(counter));
     return candidate;
 }
 
@@ -172,7 +180,9 @@ private:
     int Execute(const char* sql) { return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr); }
     std::string WriteRows(const Changes& changes);
     std::string Run(sqlite3_stmt* statement, std::string_view what);
-    std::string Error(std::string_view what) const { return std::string(what) + ": " + sqlite3_errmsg(db_.get()); }
+    std::string Error(std::string_view what) const {
+        return std::string(what) + ": " + sqlite3_errmsg(db_.get());
+    }
 
     DatabaseHandle db_;
     StatementHandle upsert_;
@@ -181,13 +191,15 @@ private:
     bool wal_ = false;
 };
 
-Outcome SqlitePrefsStore::Database::Open(const fs::path& file, const std::string& vfsName, Access access) {
+Outcome SqlitePrefsStore::Database::Open(const fs::path& file, const std::string& vfsName,
+                                         Access access) {
     sqlite3* raw = nullptr;
     const std::string name = access == Access::Immutable ? ImmutableUri(file) : file.string();
     const int flags = access == Access::ReadWrite  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                       : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                                                    : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
-    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, vfsName.empty() ? nullptr : vfsName.c_str());
+    int rc =
+        sqlite3_open_v2(name.c_str(), &raw, flags, vfsName.empty() ? nullptr : vfsName.c_str());
     db_.reset(raw);
     if (rc != SQLITE_OK) return Failure(raw, rc, "cannot open it");
     sqlite3_extended_result_codes(raw, 1);
@@ -205,7 +217,8 @@ Outcome SqlitePrefsStore::Database::Prepare(const char* sql, StatementHandle& st
 
 Outcome SqlitePrefsStore::Database::Validate(bool writable) {
     StatementHandle check;
-    if (Outcome outcome = Prepare("PRAGMA quick_check", check); outcome.verdict != Verdict::Ready) return outcome;
+    if (Outcome outcome = Prepare("PRAGMA quick_check", check); outcome.verdict != Verdict::Ready)
+        return outcome;
     int rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return Failure(db_.get(), rc, "PRAGMA quick_check");
     if (std::string_view result = ColumnText(check.get(), 0); result != "ok")
@@ -214,56 +227,74 @@ Outcome SqlitePrefsStore::Database::Validate(bool writable) {
 
     bool fresh = false;
     if (Outcome outcome = CheckSchema(fresh); outcome.verdict != Verdict::Ready) return outcome;
-    if (!writable) return fresh ? Outcome{Verdict::Unusable, "it holds no table to read"} : Outcome{};
+    if (!writable)
+        return fresh ? Outcome{Verdict::Unusable, "it holds no table to read"} : Outcome{};
     if (Outcome outcome = Configure(fresh); outcome.verdict != Verdict::Ready) return outcome;
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    for (auto [sql, statement] : {std::pair{"INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3, ?4, ?5)", &upsert_},
-                                  std::pair{"DELETE FROM prefs WHERE key = ?1", &deleteOne_},
-                                  std::pair{"DELETE FROM prefs", &deleteAll_}})
-        if (Outcome outcome = Prepare(sql, *statement); outcome.verdict != Verdict::Ready) return outcome;
+    for (auto [sql, statement] :
+         {std::pair{"INSERT OR REPLACE INTO prefs VALUES (?1, ?2, ?3, ?4, ?5)", &upsert_},
+          std::pair{"DELETE FROM prefs WHERE key = ?1", &deleteOne_},
+          std::pair{"DELETE FROM prefs", &deleteAll_}})
+        if (Outcome outcome = Prepare(sql, *statement); outcome.verdict != Verdict::Ready)
+            return outcome;
     return {};
 }
 
 // A database with no objects at all is a fresh one we may fill; anything else must hold our table.
 Outcome SqlitePrefsStore::Database::CheckSchema(bool& fresh) {
     StatementHandle count;
-    if (Outcome outcome = Prepare("SELECT count(*) FROM sqlite_master", count); outcome.verdict != Verdict::Ready) return outcome;
-    if (int rc = sqlite3_step(count.get()); rc != SQLITE_ROW) return Failure(db_.get(), rc, "reading the schema");
+    if (Outcome outcome = Prepare("SELECT count(*) FROM sqlite_master", count);
+        outcome.verdict != Verdict::Ready)
+        return outcome;
+    if (int rc = sqlite3_step(count.get()); rc != SQLITE_ROW)
+        return Failure(db_.get(), rc, "reading the schema");
     fresh = sqlite3_column_int64(count.get(), 0) == 0;
     if (fresh) return {};
 
     StatementHandle columns;
-    if (Outcome outcome = Prepare("PRAGMA table_info(prefs)", columns); outcome.verdict != Verdict::Ready) return outcome;
+    if (Outcome outcome = Prepare("PRAGMA table_info(prefs)", columns);
+        outcome.verdict != Verdict::Ready)
+        return outcome;
     std::size_t index = 0;
     int rc;
     while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
-        const bool matches = index < std::size(kColumns) && ColumnText(columns.get(), 1) == kColumns[index].name &&
+        const bool matches = index < std::size(kColumns) &&
+                             ColumnText(columns.get(), 1) == kColumns[index].name &&
                              ColumnText(columns.get(), 2) == kColumns[index].declaredType &&
                              sqlite3_column_int(columns.get(), 5) == kColumns[index].primaryKey;
-        if (!matches) return {Verdict::NotAStore, "its prefs table has other columns than a preferences store"};
+        if (!matches)
+            return {Verdict::NotAStore,
+                    "its prefs table has other columns than a preferences store"};
         ++index;
     }
     if (rc != SQLITE_DONE) return Failure(db_.get(), rc, "reading the schema");
     if (index == 0) return {Verdict::NotAStore, "it is an SQLite database without a prefs table"};
-    if (index != std::size(kColumns)) return {Verdict::NotAStore, "its prefs table has other columns than a preferences store"};
+    if (index != std::size(kColumns))
+        return {Verdict::NotAStore, "its prefs table has other columns than a preferences store"};
     return {};
 }
 
 Outcome SqlitePrefsStore::Database::Configure(bool fresh) {
     StatementHandle journal;
-    if (Outcome outcome = Prepare("PRAGMA journal_mode=WAL", journal); outcome.verdict != Verdict::Ready) return outcome;
+    if (Outcome outcome = Prepare("PRAGMA journal_mode=WAL", journal);
+        outcome.verdict != Verdict::Ready)
+        return outcome;
     wal_ = sqlite3_step(journal.get()) == SQLITE_ROW && ColumnText(journal.get(), 0) == "wal";
     journal.reset();
-    if (!wal_ && Execute("PRAGMA journal_mode=DELETE") != SQLITE_OK) return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting the journal mode");
-    if (Execute("PRAGMA synchronous=FULL") != SQLITE_OK) return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting synchronous=FULL");
+    if (!wal_ && Execute("PRAGMA journal_mode=DELETE") != SQLITE_OK)
+        return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting the journal mode");
+    if (Execute("PRAGMA synchronous=FULL") != SQLITE_OK)
+        return Failure(db_.get(), sqlite3_errcode(db_.get()), "setting synchronous=FULL");
     if (fresh && Execute(kCreateTable) != SQLITE_OK)
         return {Verdict::Unusable, Error("cannot create the prefs table")};
     return {};
 }
 
-Outcome SqlitePrefsStore::Database::ReadAll(PrefsStore::Values& values, std::vector<std::string>& skippedKeys) {
+Outcome SqlitePrefsStore::Database::ReadAll(PrefsStore::Values& values,
+                                            std::vector<std::string>& skippedKeys) {
     StatementHandle rows;
-    if (Outcome outcome = Prepare("SELECT key, type, int_value, float_value, string_value FROM prefs", rows);
+    if (Outcome outcome =
+            Prepare("SELECT key, type, int_value, float_value, string_value FROM prefs", rows);
         outcome.verdict != Verdict::Ready)
         return outcome;
     int rc;
@@ -271,8 +302,7 @@ Outcome SqlitePrefsStore::Database::ReadAll(PrefsStore::Values& values, std::vec
         std::string key(ColumnText(rows.get(), 0));
         if (auto value = ReadRowValue(rows.get()))
             values.insert_or_assign(std::move(key), std::move(*value));
-        else
-            skippedKeys.push_back(std::move(key));
+        else skippedKeys.push_back(std::move(key));
     }
     if (rc != SQLITE_DONE) return Failure(db_.get(), rc, "reading the values");
     return {};
@@ -296,7 +326,8 @@ std::string SqlitePrefsStore::Database::Write(const Changes& changes) {
 
 std::string SqlitePrefsStore::Database::WriteRows(const Changes& changes) {
     if (changes.deleteAllFirst)
-        if (std::string error = Run(deleteAll_.get(), "deleting every key"); !error.empty()) return error;
+        if (std::string error = Run(deleteAll_.get(), "deleting every key"); !error.empty())
+            return error;
     for (const auto& [key, value] : changes.entries) {
         sqlite3_stmt* statement = value ? upsert_.get() : deleteOne_.get();
         BindText(statement, 1, key);
@@ -312,7 +343,8 @@ std::string SqlitePrefsStore::Database::WriteRows(const Changes& changes) {
                 BindText(statement, 5, std::get<std::string>(*value));
             }
         }
-        if (std::string error = Run(statement, "writing key \"" + key + "\""); !error.empty()) return error;
+        if (std::string error = Run(statement, "writing key \"" + key + "\""); !error.empty())
+            return error;
     }
     return {};
 }
@@ -325,11 +357,13 @@ std::string SqlitePrefsStore::Database::Run(sqlite3_stmt* statement, std::string
     return error;
 }
 
-SqlitePrefsStore::SqlitePrefsStore(Log& log, fs::path file) : PrefsStore(log), file_(std::move(file)) {}
+SqlitePrefsStore::SqlitePrefsStore(Log& log, fs::path file)
+    : PrefsStore(log), file_(std::move(file)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() { StopWriterThread(); }
 
-std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& saveDir, Log& log, std::string_view vfsName) {
+std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const fs::path& saveDir, Log& log,
+                                                         std::string_view vfsName) {
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(log, saveDir / kFileName));
     store->Connect(saveDir, std::string(vfsName));
     return store;
@@ -342,14 +376,18 @@ void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsNa
     lock_ = SaveFolderLock::Take(saveDir);
     if (!lock_) {
         heldElsewhere_ = true;
-        log().Error("prefs: " + SaveFolderLock::HeldElsewhere(saveDir).value_or("another game holds the save folder " + saveDir.string()) +
+        log().Error("prefs: " +
+                    SaveFolderLock::HeldElsewhere(saveDir).value_or(
+                        "another game holds the save folder " + saveDir.string()) +
                     "; nothing was read from it and nothing will be saved to it");
         return;
     }
-    const auto attempt = [&](Values& values, std::vector<std::string>& skipped, Access access = Access::ReadWrite) {
+    const auto attempt = [&](Values& values, std::vector<std::string>& skipped,
+                             Access access = Access::ReadWrite) {
         database_ = std::make_unique<Database>();
         Outcome outcome = database_->Open(file_, vfsName, access);
-        if (outcome.verdict == Verdict::Ready) outcome = database_->Validate(access == Access::ReadWrite);
+        if (outcome.verdict == Verdict::Ready)
+            outcome = database_->Validate(access == Access::ReadWrite);
         if (outcome.verdict == Verdict::Ready) outcome = database_->ReadAll(values, skipped);
         if (outcome.verdict != Verdict::Ready) database_.reset();
         return outcome;
@@ -370,7 +408,8 @@ void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsNa
         readOnlyReason = outcome.reason;
         values.clear();
         skipped.clear();
-        if (Outcome readOnly = attempt(values, skipped, access); readOnly.verdict == Verdict::Ready) outcome = readOnly;
+        if (Outcome readOnly = attempt(values, skipped, access); readOnly.verdict == Verdict::Ready)
+            outcome = readOnly;
     }
     if (outcome.verdict != Verdict::Ready) {
         log().Error("prefs: cannot use " + file_.string() + " (" + outcome.reason +
@@ -378,12 +417,14 @@ void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsNa
         return;
     }
     for (const std::string& key : skipped)
-        log().Warning("prefs: " + file_.string() + ": skipped key \"" + key + "\", its row holds no readable value of its type");
+        log().Warning("prefs: " + file_.string() + ": skipped key \"" + key +
+                      "\", its row holds no readable value of its type");
     for (auto& [key, value] : values) LoadStoredValue(key, std::move(value));
     if (database_->readOnly()) {
-        log().Warning("prefs: " + file_.string() + " can be read but not written" +
-                      (readOnlyReason.empty() ? std::string(" (read-only)") : " (" + readOnlyReason + ")") +
-                      "; your progress is loaded and plays on, but nothing will be saved this session");
+        log().Warning(
+            "prefs: " + file_.string() + " can be read but not written" +
+            (readOnlyReason.empty() ? std::string(" (read-only)") : " (" + readOnlyReason + ")") +
+            "; your progress is loaded and plays on, but nothing will be saved this session");
         database_.reset();
         return;
     }
@@ -393,9 +434,11 @@ void SqlitePrefsStore::Connect(const fs::path& saveDir, const std::string& vfsNa
 bool SqlitePrefsStore::EnsureFolder(const fs::path& saveDir) {
     std::error_code error;
     fs::create_directories(saveDir, error);
-    if (!error && !fs::is_directory(saveDir, error)) error = std::make_error_code(std::errc::not_a_directory);
+    if (!error && !fs::is_directory(saveDir, error))
+        error = std::make_error_code(std::errc::not_a_directory);
     if (!error) return true;
-    log().Error("prefs: cannot create the save folder " + saveDir.string() + " (" + error.message() +
+    log().Error("prefs: cannot create the save folder " + saveDir.string() + " (" +
+                error.message() +
                 "); preferences are kept in memory only and will not be saved this session");
     return false;
 }
@@ -406,23 +449,25 @@ bool SqlitePrefsStore::MoveAsideBadFile(const std::string& reason) {
     fs::rename(file_, aside, error);
     for (const char* suffix : kCompanionSuffixes) {
         const fs::path companion(file_.string() + suffix);
-        if (!error && Exists(companion)) fs::rename(companion, fs::path(aside.string() + suffix), error);
+        if (!error && Exists(companion))
+            fs::rename(companion, fs::path(aside.string() + suffix), error);
     }
     if (error) {
-        log().Error("prefs: " + file_.string() + " is not a readable preferences store (" + reason + ") and moving it to " +
-                    aside.string() + " failed (" + error.message() +
+        log().Error("prefs: " + file_.string() + " is not a readable preferences store (" + reason +
+                    ") and moving it to " + aside.string() + " failed (" + error.message() +
                     "); preferences are kept in memory only and will not be saved this session");
         return false;
     }
-    log().Warning("prefs: " + file_.string() + " is not a readable preferences store (" + reason + "); moved it to " +
-                  aside.string() + " and starting with empty preferences");
+    log().Warning("prefs: " + file_.string() + " is not a readable preferences store (" + reason +
+                  "); moved it to " + aside.string() + " and starting with empty preferences");
     return true;
 }
 
 std::string SqlitePrefsStore::WriteChanges(const Changes& changes) {
     if (!database_) return {};  // in memory only: opening already said that nothing is saved
     if (std::string error = database_->Write(changes); !error.empty())
-        return "could not write " + file_.string() + ": " + error + "; the transaction was rolled back";
+        return "could not write " + file_.string() + ": " + error +
+               "; the transaction was rolled back";
     return {};
 }
 

@@ -22,8 +22,8 @@ namespace engine {
 // - A file that is not a preferences store (not SQLite, a schema other than ours, failing
 //   PRAGMA quick_check) is renamed to <saveDir>/prefs.corrupt-<UTC time>[-<n>] together with any
 //   -wal/-shm/-journal companions, a warning names both paths, and the store starts empty in a new
-//   file. The bad file is never written to, overwritten or deleted. A single row that cannot be read
-//   as its type is skipped with a warning and left in the file.
+//   file. The bad file is never written to, overwritten or deleted. A single row that cannot be
+//   read as its type is skipped with a warning and left in the file.
 // - A file that can be read but not written (a read-only file, folder or disk): it is opened
 //   read-only (as an immutable file when even its WAL index cannot be made), the player's values
 //   are loaded, one warning says that nothing will be saved this session, and the store keeps

@@ -32,7 +32,8 @@ std::string FloatRangeName(float low, float high) {
 
 // The queued value as a float, or none when no float holds it.
 std::optional<float> AsFloat(double value) {
-    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) return std::nullopt;
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return std::nullopt;
     return static_cast<float>(value);
 }
 
@@ -86,14 +87,16 @@ float Random::Range(float a, float b) {
     if (!queued_.empty()) {
         const double queued = TakeQueued();
         const std::optional<float> value = AsFloat(queued);
-        if (!value || !(*value >= low && *value <= high)) RejectQueued(queued, FloatRangeName(low, high));
+        if (!value || !(*value >= low && *value <= high))
+            RejectQueued(queued, FloatRangeName(low, high));
         return *value;
     }
     const float t = Value();
     if (t == 1.0f) return high;
     // In double so that wide ranges neither overflow nor round past the upper bound.
     const double spread = static_cast<double>(high) - static_cast<double>(low);
-    const auto value = static_cast<float>(static_cast<double>(low) + spread * static_cast<double>(t));
+    const auto value =
+        static_cast<float>(static_cast<double>(low) + spread * static_cast<double>(t));
     return std::clamp(value, low, high);
 }
 

@@ -10,7 +10,8 @@ namespace engine {
 
 // The game's random numbers.
 //
-// - Value() is uniform in [0, 1], both ends included: an integer drawn from [0, 2^24] divided by 2^24.
+// - Value() is uniform in [0, 1], both ends included: an integer drawn from [0, 2^24] divided by
+// 2^24.
 // - Range(int min, int max) is uniform in [min, max), max excluded; it returns min when max <= min.
 // - Range(float a, float b) is uniform between the smaller and the larger bound, both included, in
 //   either order.

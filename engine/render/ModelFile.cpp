@@ -22,7 +22,8 @@ glm::vec4 SampleChannel(const ModelChannel& channel, float time) {
     const std::vector<float>& times = channel.times;
     if (time <= times.front()) return channel.values.front();
     if (time >= times.back()) return channel.values.back();
-    const auto next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin());
+    const auto next = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), time) -
+                                               times.begin());
     const std::size_t previous = next - 1;
     const float weight = (time - times[previous]) / (times[next] - times[previous]);
     const glm::vec4& from = channel.values[previous];
@@ -39,7 +40,8 @@ glm::mat4 PoseMatrix(const NodePose& pose) {
            glm::scale(glm::mat4(1.0f), pose.scale);
 }
 
-std::shared_ptr<const ModelFile> ModelFile::Load(const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<const ModelFile> ModelFile::Load(const std::filesystem::path& file,
+                                                 std::string& error) {
     return ModelFileReader::Read(file, error);
 }
 
@@ -57,7 +59,8 @@ const ModelAnimation* ModelFile::FindAnimation(std::string_view name) const {
 
 void ModelFile::Sample(const ModelAnimation* animation, float time, std::span<NodePose> out) const {
     assert(out.size() == nodes_.size());
-    for (std::size_t i = 0; i < nodes_.size(); ++i) out[i] = {nodes_[i].translation, nodes_[i].rotation, nodes_[i].scale};
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        out[i] = {nodes_[i].translation, nodes_[i].rotation, nodes_[i].scale};
     if (!animation) return;
     float t = 0;
     if (animation->length > 0) {
@@ -68,9 +71,9 @@ void ModelFile::Sample(const ModelAnimation* animation, float time, std::span<No
         const glm::vec4 value = SampleChannel(channel, t);
         NodePose& pose = out[static_cast<std::size_t>(channel.node)];
         switch (channel.path) {
-        case ModelChannel::Path::Translation: pose.translation = glm::vec3(value); break;
-        case ModelChannel::Path::Rotation: pose.rotation = glm::normalize(AsQuat(value)); break;
-        case ModelChannel::Path::Scale: pose.scale = glm::vec3(value); break;
+            case ModelChannel::Path::Translation: pose.translation = glm::vec3(value); break;
+            case ModelChannel::Path::Rotation: pose.rotation = glm::normalize(AsQuat(value)); break;
+            case ModelChannel::Path::Scale: pose.scale = glm::vec3(value); break;
         }
     }
 }
@@ -85,7 +88,8 @@ void ModelFile::ToModelSpace(std::span<const NodePose> poses, std::span<glm::mat
     }
 }
 
-void BlendPoses(std::span<const NodePose> from, std::span<const NodePose> to, float weight, std::span<NodePose> out) {
+void BlendPoses(std::span<const NodePose> from, std::span<const NodePose> to, float weight,
+                std::span<NodePose> out) {
     assert(from.size() == to.size() && out.size() == to.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
         out[i].translation = glm::mix(from[i].translation, to[i].translation, weight);

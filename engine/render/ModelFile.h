@@ -77,7 +77,8 @@ class ModelFile {
 public:
     // Reads a glTF 2.0 binary. On failure returns none and sets `error` to a message naming the
     // file and what is wrong with it.
-    static std::shared_ptr<const ModelFile> Load(const std::filesystem::path& file, std::string& error);
+    static std::shared_ptr<const ModelFile> Load(const std::filesystem::path& file,
+                                                 std::string& error);
 
     const std::vector<ModelNode>& nodes() const { return nodes_; }
     const std::vector<ModelMesh>& meshes() const { return meshes_; }
@@ -106,6 +107,7 @@ glm::mat4 PoseMatrix(const NodePose& pose);
 
 // Blends two poses node by node: translation and scale linearly, rotation by spherical
 // interpolation; `weight` 0 gives `from`, 1 gives `to`. `out` may be `from` or `to`.
-void BlendPoses(std::span<const NodePose> from, std::span<const NodePose> to, float weight, std::span<NodePose> out);
+void BlendPoses(std::span<const NodePose> from, std::span<const NodePose> to, float weight,
+                std::span<NodePose> out);
 
 }  // namespace engine

@@ -22,7 +22,8 @@ class ModelFile;
 class ModelFileReader {
 public:
     // None on failure, with `error` naming the file and what is wrong with it.
-    static std::shared_ptr<const ModelFile> Read(const std::filesystem::path& file, std::string& error);
+    static std::shared_ptr<const ModelFile> Read(const std::filesystem::path& file,
+                                                 std::string& error);
 };
 
 }  // namespace engine

@@ -39,7 +39,8 @@ DrawnNodes ModelPoser::Pose(const ModelFile& file, const Model& model, std::span
         rest = PoseMatrix({node.translation, node.rotation, node.scale}) * rest;
     }
     const glm::mat4 toObject = glm::inverse(rest);
-    for (int n = drawn.first; n < drawn.end; ++n) out[static_cast<std::size_t>(n)] = toObject * out[static_cast<std::size_t>(n)];
+    for (int n = drawn.first; n < drawn.end; ++n)
+        out[static_cast<std::size_t>(n)] = toObject * out[static_cast<std::size_t>(n)];
     return drawn;
 }
 

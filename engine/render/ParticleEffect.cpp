@@ -33,10 +33,13 @@ ENGINE_REFLECT(ParticleEffect) {
 namespace {
 // Ages and emission clocks add up float frame steps, which fall a hair short of the decimal
 // total (25 steps of 0.02 s to 0.5 s); a limit counts as reached within that slack.
-bool Reached(float elapsed, float limit) { return elapsed >= limit - 1e-5f * std::max(1.0f, std::abs(limit)); }
+bool Reached(float elapsed, float limit) {
+    return elapsed >= limit - 1e-5f * std::max(1.0f, std::abs(limit));
+}
 }  // namespace
 
-ParticleEffect& ParticleEffect::PlayCopy(glm::vec3 position, float lifetime, Transform* parent) const {
+ParticleEffect& ParticleEffect::PlayCopy(glm::vec3 position, float lifetime,
+                                         Transform* parent) const {
     ParticleEffect& copy = world().Instantiate(*this, parent);
     copy.transform().SetPosition(position);
     copy.gameObject().SetActive(true);
@@ -72,7 +75,8 @@ void ParticleEffect::EachFrame() {
     if (!emitting_) return;
     const float emitFor = std::min(dt, duration - elapsed_);
     rateCarry_ += std::max(rate, 0.0f) * std::max(emitFor, 0.0f);
-    const float whole = std::floor(rateCarry_ + 1e-4f);  // 50 per second over 0.02 s is one, not 0.99999
+    const float whole =
+        std::floor(rateCarry_ + 1e-4f);  // 50 per second over 0.02 s is one, not 0.99999
     rateCarry_ -= whole;
     Emit(static_cast<int>(whole));
     elapsed_ += dt;

@@ -30,14 +30,14 @@ struct Particle {
 // live at once; emission beyond that is dropped.
 //
 // Particles advance on scaled time in EachFrame, so a pause freezes them. They live in world
-// space: moving the object afterwards does not move them. Each Play seeds the effect's own generator from
-// its object's creation order and its play count, never from world.random(), so effects leave the game's random draws
-// alone, runs repeat, and clones of one template play apart from each other. isPlaying holds while emitting or while any particle lives;
-// Stop ends the emission and lets the live particles finish; Clear removes them. With playOnAwake
-// the effect plays each time it is enabled; disabling it stops and clears it.
-// PlayCopy is the one-off puff or burst: a clone of this effect (the template), placed, activated,
-// played once (on awake or by Play), and destroyed after `lifetime` scaled seconds; the template
-// itself is left as it is.
+// space: moving the object afterwards does not move them. Each Play seeds the effect's own
+// generator from its object's creation order and its play count, never from world.random(), so
+// effects leave the game's random draws alone, runs repeat, and clones of one template play apart
+// from each other. isPlaying holds while emitting or while any particle lives; Stop ends the
+// emission and lets the live particles finish; Clear removes them. With playOnAwake the effect
+// plays each time it is enabled; disabling it stops and clears it. PlayCopy is the one-off puff or
+// burst: a clone of this effect (the template), placed, activated, played once (on awake or by
+// Play), and destroyed after `lifetime` scaled seconds; the template itself is left as it is.
 class ParticleEffect : public Behaviour {
     ENGINE_CLASS(ParticleEffect);
 

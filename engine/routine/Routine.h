@@ -30,7 +30,9 @@ public:
         RoutineHandle self;
         std::exception_ptr fault;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -76,10 +78,18 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter operator co_await(NextFrame) { return {detail::WaitAwaiter::Kind::NextFrame, 0, {}}; }
-inline detail::WaitAwaiter operator co_await(EndOfFrame) { return {detail::WaitAwaiter::Kind::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter operator co_await(PhysicsStep) { return {detail::WaitAwaiter::Kind::PhysicsStep, 0, {}}; }
-inline detail::WaitAwaiter operator co_await(Seconds s) { return {detail::WaitAwaiter::Kind::Seconds, s.seconds, {}}; }
+inline detail::WaitAwaiter operator co_await(NextFrame) {
+    return {detail::WaitAwaiter::Kind::NextFrame, 0, {}};
+}
+inline detail::WaitAwaiter operator co_await(EndOfFrame) {
+    return {detail::WaitAwaiter::Kind::EndOfFrame, 0, {}};
+}
+inline detail::WaitAwaiter operator co_await(PhysicsStep) {
+    return {detail::WaitAwaiter::Kind::PhysicsStep, 0, {}};
+}
+inline detail::WaitAwaiter operator co_await(Seconds s) {
+    return {detail::WaitAwaiter::Kind::Seconds, s.seconds, {}};
+}
 inline detail::WaitAwaiter operator co_await(RealSeconds s) {
     return {detail::WaitAwaiter::Kind::RealSeconds, s.seconds, {}};
 }

@@ -29,7 +29,9 @@ std::string FaultText(const std::exception_ptr& fault) {
 }
 }  // namespace
 
-Scheduler::Scheduler(World& world) : world_(world) { slots_.emplace_back(); }  // slot 0 is never used
+Scheduler::Scheduler(World& world) : world_(world) {
+    slots_.emplace_back();
+}  // slot 0 is never used
 
 Scheduler::~Scheduler() {
     for (Slot& s : slots_)
@@ -66,7 +68,9 @@ bool Scheduler::Current(RoutineHandle h) const {
            slots_[h.slot].state != State::Free;
 }
 
-bool Scheduler::IsRunning(RoutineHandle h) const { return Current(h) && slots_[h.slot].state != State::StopRequested; }
+bool Scheduler::IsRunning(RoutineHandle h) const {
+    return Current(h) && slots_[h.slot].state != State::StopRequested;
+}
 
 // Resumes one routine; when it ends, the routine awaiting it resumes next, in this same loop, so
 // chains of awaits never nest resumes.
@@ -148,7 +152,8 @@ bool Scheduler::Suspend(const detail::WaitAwaiter& wait, RoutineHandle self) {
             std::push_heap(scaledTimers_.begin(), scaledTimers_.end(), kTimerLater);
             break;
         case Kind::RealSeconds:
-            realTimers_.push_back({world_.time().realtimeSinceStartup(), wait.seconds, order_++, self});
+            realTimers_.push_back(
+                {world_.time().realtimeSinceStartup(), wait.seconds, order_++, self});
             std::push_heap(realTimers_.begin(), realTimers_.end(), kTimerLater);
             break;
         case Kind::Child: break;
@@ -183,12 +188,15 @@ void Scheduler::ResumeFrame(double scaledNow, double realNow) {
     };
     collect(scaledTimers_, scaledNow);
     collect(realTimers_, realNow);
-    std::sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) { return a.order < b.order; });
+    std::sort(due.begin(), due.end(),
+              [](const Timer& a, const Timer& b) { return a.order < b.order; });
     for (const Timer& t : due) Resume(t.routine);
 }
 
-void Scheduler::Invoke(Behaviour& owner, const MethodInfo& method, double delay, std::optional<double> repeat) {
-    delayedCalls_.push_back({&owner, owner.handle(), &method, world_.time().time() + delay, repeat, order_++});
+void Scheduler::Invoke(Behaviour& owner, const MethodInfo& method, double delay,
+                       std::optional<double> repeat) {
+    delayedCalls_.push_back(
+        {&owner, owner.handle(), &method, world_.time().time() + delay, repeat, order_++});
 }
 
 void Scheduler::CancelInvokes(const Behaviour& owner, std::optional<std::string_view> method) {
@@ -198,8 +206,9 @@ void Scheduler::CancelInvokes(const Behaviour& owner, std::optional<std::string_
 }
 
 bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view method) const {
-    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(),
-                       [&](const DelayedCall& c) { return c.owner == &owner && c.method->name == method; });
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& c) {
+        return c.owner == &owner && c.method->name == method;
+    });
 }
 
 void Scheduler::Forget(Behaviour& owner) {
@@ -226,7 +235,8 @@ void Scheduler::FireInvokes(double scaledNow) {
         DelayedCall call = *it;
         if (call.repeat) it->due += std::max(*call.repeat, 1e-6);
         else delayedCalls_.erase(it);
-        world_.CallGuarded(*call.owner, call.method->name, [&] { call.method->call(*call.owner, MethodArg{}); });
+        world_.CallGuarded(*call.owner, call.method->name,
+                           [&] { call.method->call(*call.owner, MethodArg{}); });
     }
 }
 

@@ -36,7 +36,8 @@ public:
     bool IsRunning(RoutineHandle h) const;
     std::size_t liveRoutines() const { return live_; }
 
-    void Invoke(Behaviour& owner, const MethodInfo& method, double delay, std::optional<double> repeat);
+    void Invoke(Behaviour& owner, const MethodInfo& method, double delay,
+                std::optional<double> repeat);
     void CancelInvokes(const Behaviour& owner, std::optional<std::string_view> method);
     bool IsInvoking(const Behaviour& owner, std::string_view method) const;
     // The behaviour is about to be freed: its routines stop and its delayed calls are dropped.

@@ -11,7 +11,8 @@ namespace engine {
 
 namespace {
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -26,7 +27,8 @@ bool HasExtension(const std::filesystem::path& file, std::string_view extensions
 }  // namespace
 
 bool IsPlainAssetName(std::string_view name) {
-    if (name.empty() || name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    if (name.empty() || name.find('\\') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
         return false;
     while (true) {
         std::size_t slash = name.find('/');
@@ -53,7 +55,8 @@ bool AssetLibrary::Exists(const std::filesystem::path& relative) const {
     return std::filesystem::is_regular_file(root_ / relative, ec);
 }
 
-std::optional<std::string> AssetLibrary::ReadText(const std::filesystem::path& relative, std::string& why) const {
+std::optional<std::string> AssetLibrary::ReadText(const std::filesystem::path& relative,
+                                                  std::string& why) const {
     const std::filesystem::path file = root_ / relative;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -76,7 +79,8 @@ std::optional<std::string> AssetLibrary::ReadText(const std::filesystem::path& r
 }
 
 const AssetLibrary::Index& AssetLibrary::IndexOf(const AssetKind& kind, bool system) const {
-    const std::filesystem::path folder = system ? std::filesystem::path(kind.systemFolder) : root_ / kind.folder;
+    const std::filesystem::path folder =
+        system ? std::filesystem::path(kind.systemFolder) : root_ / kind.folder;
     auto found = folders_.find(folder.string());
     if (found != folders_.end()) return found->second;
     Index& index = folders_[folder.string()];
@@ -85,15 +89,17 @@ const AssetLibrary::Index& AssetLibrary::IndexOf(const AssetKind& kind, bool sys
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeEc;
-        if (it->is_regular_file(typeEc) && HasExtension(it->path(), kind.extensions)) files.push_back(it->path());
+        if (it->is_regular_file(typeEc) && HasExtension(it->path(), kind.extensions))
+            files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) index[file.stem().string()].push_back(file);
     return index;
 }
 
-std::optional<std::filesystem::path> AssetLibrary::Find(const AssetKind& kind, std::string_view name,
-                                                       std::string& why) const {
+std::optional<std::filesystem::path> AssetLibrary::Find(const AssetKind& kind,
+                                                        std::string_view name,
+                                                        std::string& why) const {
     const Index* index = &IndexOf(kind, false);
     auto found = index->find(name);
     if (found == index->end() && kind.systemFolder) {
@@ -101,13 +107,16 @@ std::optional<std::filesystem::path> AssetLibrary::Find(const AssetKind& kind, s
         found = index->find(name);
     }
     if (found == index->end()) {
-        why = "no " + std::string(kind.kind) + " named \"" + std::string(name) + "\" in " + Describe(kind.folder);
-        if (kind.systemFolder) why += std::string(" or ") + kind.systemFolder + " (tools/install-deps.sh installs the game's)";
+        why = "no " + std::string(kind.kind) + " named \"" + std::string(name) + "\" in " +
+              Describe(kind.folder);
+        if (kind.systemFolder)
+            why += std::string(" or ") + kind.systemFolder +
+                   " (tools/install-deps.sh installs the game's)";
         return std::nullopt;
     }
     if (found->second.size() > 1) {
-        why = std::to_string(found->second.size()) + " " + kind.kind + " files are named \"" + std::string(name) +
-              "\" in " + Describe(kind.folder) + "; rename all but one";
+        why = std::to_string(found->second.size()) + " " + kind.kind + " files are named \"" +
+              std::string(name) + "\" in " + Describe(kind.folder) + "; rename all but one";
         return std::nullopt;
     }
     return found->second.front();

@@ -30,11 +30,13 @@ public:
     std::string Describe(const std::filesystem::path& relative) const;
     bool Exists(const std::filesystem::path& relative) const;
     // The text of a file under the root, or nullopt with `why` ("no such file", "unreadable").
-    std::optional<std::string> ReadText(const std::filesystem::path& relative, std::string& why) const;
+    std::optional<std::string> ReadText(const std::filesystem::path& relative,
+                                        std::string& why) const;
 
     // The file of the asset `name` of `kind`, or nullopt with `why` ("no sprite named "coin" in
     // assets/sprites").
-    std::optional<std::filesystem::path> Find(const AssetKind& kind, std::string_view name, std::string& why) const;
+    std::optional<std::filesystem::path> Find(const AssetKind& kind, std::string_view name,
+                                              std::string& why) const;
 
 private:
     using Index = std::map<std::string, std::vector<std::filesystem::path>, std::less<>>;

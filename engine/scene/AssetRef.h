@@ -24,10 +24,12 @@ struct AssetKind {
 template <class Kind>
 class AssetRef {
 public:
-    static constexpr AssetKind kAssetKind{Kind::kKind, Kind::kFolder, Kind::kExtensions, Kind::kSystemFolder};
+    static constexpr AssetKind kAssetKind{Kind::kKind, Kind::kFolder, Kind::kExtensions,
+                                          Kind::kSystemFolder};
 
     AssetRef() = default;
-    AssetRef(std::string name, std::filesystem::path path) : name_(std::move(name)), path_(std::move(path)) {}
+    AssetRef(std::string name, std::filesystem::path path)
+        : name_(std::move(name)), path_(std::move(path)) {}
 
     const std::string& name() const { return name_; }
     const std::filesystem::path& path() const { return path_; }

@@ -47,7 +47,7 @@ class ClassInfo {
 public:
     std::string name;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
-    void* (*self)(Component&) = nullptr;                 // the instance address fields are relative to
+    void* (*self)(Component&) = nullptr;  // the instance address fields are relative to
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     int executionOrder = 0;
@@ -56,7 +56,9 @@ public:
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
-    void* FieldAddress(const FieldInfo& field, Component& instance) const { return field.address(self(instance)); }
+    void* FieldAddress(const FieldInfo& field, Component& instance) const {
+        return field.address(self(instance));
+    }
 
     template <class T>
     static ClassInfo Build(std::string name, void (*reflect)(Reflector<T>&));
@@ -93,23 +95,32 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         using Arg = std::remove_cvref_t<A>;
         if constexpr (std::is_same_v<Arg, int>)
-            return Add(std::move(name), ArgKind::Int, nullptr,
-                       [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.intValue); });
+            return Add(
+                std::move(name), ArgKind::Int, nullptr,
+                [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.intValue); });
         else if constexpr (std::is_same_v<Arg, float>)
-            return Add(std::move(name), ArgKind::Float, nullptr,
-                       [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.floatValue); });
+            return Add(
+                std::move(name), ArgKind::Float, nullptr,
+                [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.floatValue); });
         else if constexpr (std::is_same_v<Arg, bool>)
-            return Add(std::move(name), ArgKind::Bool, nullptr,
-                       [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.boolValue); });
-        else if constexpr (std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>)
-            return Add(std::move(name), ArgKind::String, nullptr,
-                       [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.stringValue); });
+            return Add(
+                std::move(name), ArgKind::Bool, nullptr,
+                [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.boolValue); });
+        else if constexpr (std::is_same_v<Arg, std::string> ||
+                           std::is_same_v<Arg, std::string_view>)
+            return Add(
+                std::move(name), ArgKind::String, nullptr,
+                [method](Component& c, const MethodArg& a) { (Cast(c).*method)(a.stringValue); });
         else if constexpr (detail::IsRef<Arg>::value) {
             using Target = typename detail::IsRef<Arg>::Target;
-            return Add(std::move(name), ArgKind::Object, &TypeOf<Arg>(), [method](Component& c, const MethodArg& a) {
-                (Cast(c).*method)(Arg(a.object ? dynamic_cast<Target*>(a.object) : nullptr));
-            });
-        } else static_assert(sizeof(A) == 0, "a reflected method takes nothing, int, float, bool, string or a Ref");
+            return Add(
+                std::move(name), ArgKind::Object, &TypeOf<Arg>(),
+                [method](Component& c, const MethodArg& a) {
+                    (Cast(c).*method)(Arg(a.object ? dynamic_cast<Target*>(a.object) : nullptr));
+                });
+        } else
+            static_assert(sizeof(A) == 0,
+                          "a reflected method takes nothing, int, float, bool, string or a Ref");
     }
 
     Reflector& ExecutionOrder(int order) {
@@ -153,7 +164,8 @@ ClassInfo ClassInfo::Build(std::string name, void (*reflect)(Reflector<T>&)) {
     static_assert(std::is_base_of_v<Component, T>);
     ClassInfo info;
     info.name = std::move(name);
-    if constexpr (!std::is_abstract_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (!std::is_abstract_v<T>)
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         info.isBehaviour = true;
@@ -177,12 +189,12 @@ public:
 }  // namespace engine
 
 // In a component class's body: declares its reflection. Hooks may stay private.
-#define ENGINE_CLASS(T)                                       \
-public:                                                       \
-    static const ::engine::ClassInfo& Class();                \
-                                                              \
-private:                                                      \
-    friend class ::engine::ClassInfo;                         \
+#define ENGINE_CLASS(T)                        \
+public:                                        \
+    static const ::engine::ClassInfo& Class(); \
+                                               \
+private:                                       \
+    friend class ::engine::ClassInfo;          \
     static void Reflect(::engine::Reflector<T>& r)
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
@@ -190,14 +202,14 @@ private:                                                      \
 
 // In the class's source file, in its namespace: registers the class under its name and opens the
 // body of its field and method list, which names the reflector `r`.
-#define ENGINE_REFLECT(T)                                                                              \
-    const ::engine::ClassInfo& T::Class() {                                                           \
-        static const ::engine::ClassInfo& info =                                                      \
-            ::engine::ClassRegistry::Add(std::make_unique<::engine::ClassInfo>(                       \
-                ::engine::ClassInfo::Build<T>(#T, &T::Reflect)));                                     \
-        return info;                                                                                  \
-    }                                                                                                 \
-    namespace {                                                                                       \
-    [[maybe_unused]] const bool ENGINE_CONCAT(registered_, __LINE__) = (T::Class(), true);            \
-    }                                                                                                 \
+#define ENGINE_REFLECT(T)                                                                  \
+    const ::engine::ClassInfo& T::Class() {                                                \
+        static const ::engine::ClassInfo& info =                                           \
+            ::engine::ClassRegistry::Add(std::make_unique<::engine::ClassInfo>(            \
+                ::engine::ClassInfo::Build<T>(#T, &T::Reflect)));                          \
+        return info;                                                                       \
+    }                                                                                      \
+    namespace {                                                                            \
+    [[maybe_unused]] const bool ENGINE_CONCAT(registered_, __LINE__) = (T::Class(), true); \
+    }                                                                                      \
     void T::Reflect([[maybe_unused]] ::engine::Reflector<T>& r)

@@ -1,10 +1,10 @@
 // The names of reflected enums' values, for scene data and messages.
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <concepts>
 #include <type_traits>
 #include <vector>
 
@@ -44,9 +44,9 @@ std::string_view EnumName(E value) {
 
 // Declares `enum class Name : int { values... }` whose values are their positions from 0, and
 // its names for scene data. Use at namespace scope; the values may not carry initialisers.
-#define ENGINE_ENUM(Name, ...)                                                         \
-    enum class Name : int { __VA_ARGS__ };                                             \
-    [[maybe_unused]] inline const ::engine::EnumDesc& EngineEnumDesc(Name) {           \
+#define ENGINE_ENUM(Name, ...)                                                              \
+    enum class Name : int { __VA_ARGS__ };                                                  \
+    [[maybe_unused]] inline const ::engine::EnumDesc& EngineEnumDesc(Name) {                \
         static const ::engine::EnumDesc desc = ::engine::MakeEnumDesc(#Name, #__VA_ARGS__); \
-        return desc;                                                                   \
+        return desc;                                                                        \
     }

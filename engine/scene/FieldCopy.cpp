@@ -31,7 +31,8 @@ void CopyValue(const TypeDesc& type, const void* from, void* to, const RemapTarg
             std::size_t n = type.listSize(from);
             type.listResize(to, n);
             for (std::size_t i = 0; i < n; ++i)
-                CopyValue(*type.element, type.listAt(const_cast<void*>(from), i), type.listAt(to, i), remap);
+                CopyValue(*type.element, type.listAt(const_cast<void*>(from), i),
+                          type.listAt(to, i), remap);
             return;
         }
         case TypeKind::Asset: type.assetSet(to, type.assetName(from), type.assetPath(from)); return;
@@ -42,8 +43,10 @@ void CopyValue(const TypeDesc& type, const void* from, void* to, const RemapTarg
     }
 }
 
-void CopyFields(const ClassInfo& info, const Component& from, Component& to, const RemapTarget& remap) {
-    Component& source = const_cast<Component&>(from);  // read only: the accessors are shared with writers
+void CopyFields(const ClassInfo& info, const Component& from, Component& to,
+                const RemapTarget& remap) {
+    Component& source =
+        const_cast<Component&>(from);  // read only: the accessors are shared with writers
     for (const FieldInfo& f : info.fields)
         CopyValue(*f.type, info.FieldAddress(f, source), info.FieldAddress(f, to), remap);
 }

@@ -17,6 +17,7 @@ using RemapTarget = std::function<Object*(Object*)>;
 // Copies one reflected value of type `type`, re-pointing references through `remap`.
 void CopyValue(const TypeDesc& type, const void* from, void* to, const RemapTarget& remap);
 // Copies every reflected field of a component onto another of the same class.
-void CopyFields(const ClassInfo& info, const Component& from, Component& to, const RemapTarget& remap);
+void CopyFields(const ClassInfo& info, const Component& from, Component& to,
+                const RemapTarget& remap);
 
 }  // namespace engine

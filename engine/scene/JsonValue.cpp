@@ -69,7 +69,8 @@ public:
     bool StartArray() override { return Open(JsonValue::Kind::Array); }
     bool EndArray() override { return Close(); }
     bool Key(std::string& k) override {
-        if (!keys_.back().insert(k).second) problems_.push_back(Place() + ": the key \"" + k + "\" is written twice");
+        if (!keys_.back().insert(k).second)
+            problems_.push_back(Place() + ": the key \"" + k + "\" is written twice");
         key_ = std::move(k);
         return true;
     }
@@ -125,14 +126,15 @@ private:
     std::string key_;
 };
 
-std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::vector<std::string>& problems) {
+std::optional<JsonValue> JsonValue::Parse(std::string_view text,
+                                          std::vector<std::string>& problems) {
     JsonTreeBuilder builder(problems);
     std::string syntaxError;
     const bool ok = ReadJsonEvents(text, builder, syntaxError);
     if (!syntaxError.empty()) problems.push_back(syntaxError);
     if (builder.tooDeep)
-        problems.push_back("at " + DepthPosition(text, kMaxDepth) + ": the data nests deeper than " +
-                           std::to_string(kMaxDepth) + " levels");
+        problems.push_back("at " + DepthPosition(text, kMaxDepth) +
+                           ": the data nests deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!ok) return std::nullopt;
     return std::move(builder.root);
 }
@@ -183,7 +185,8 @@ nlohmann::ordered_json Written(const JsonValue& v) {
         case JsonValue::Kind::Bool: return v.boolean();
         case JsonValue::Kind::Int: return v.integer();
         case JsonValue::Kind::Unsigned: return v.unsignedInteger();
-        case JsonValue::Kind::Float: return std::isfinite(v.number()) ? nlohmann::ordered_json(v.number()) : nullptr;
+        case JsonValue::Kind::Float:
+            return std::isfinite(v.number()) ? nlohmann::ordered_json(v.number()) : nullptr;
         case JsonValue::Kind::String: return v.string();
         case JsonValue::Kind::Array: {
             nlohmann::ordered_json array = nlohmann::ordered_json::array();
@@ -195,7 +198,8 @@ nlohmann::ordered_json Written(const JsonValue& v) {
             // costs a pass over the members for each member.
             nlohmann::ordered_json object = nlohmann::ordered_json::object();
             auto& members = object.get_ref<nlohmann::ordered_json::object_t&>();
-            for (const JsonValue::Member& m : v.members()) members.emplace_back(m.key, Written(m.value));
+            for (const JsonValue::Member& m : v.members())
+                members.emplace_back(m.key, Written(m.value));
             return object;
         }
     }
@@ -204,7 +208,8 @@ nlohmann::ordered_json Written(const JsonValue& v) {
 }  // namespace
 
 std::string JsonValue::Dump(int indent) const {
-    return Written(*this).dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return Written(*this).dump(indent, ' ', false,
+                               nlohmann::ordered_json::error_handler_t::replace);
 }
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
@@ -213,7 +218,9 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
     return nullptr;
 }
 
-JsonValue* JsonValue::Find(std::string_view key) { return const_cast<JsonValue*>(std::as_const(*this).Find(key)); }
+JsonValue* JsonValue::Find(std::string_view key) {
+    return const_cast<JsonValue*>(std::as_const(*this).Find(key));
+}
 
 std::string JsonValue::Describe() const {
     switch (kind_) {

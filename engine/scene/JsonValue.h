@@ -29,8 +29,7 @@ public:
     JsonValue() = default;
     JsonValue(bool value);
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-    JsonValue(T value);
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) JsonValue(T value);
     JsonValue(double value);
     JsonValue(std::string value);
     JsonValue(std::string_view value);
@@ -38,22 +37,25 @@ public:
     static JsonValue Array();
     static JsonValue Object();
 
-    // The document in `text`, or nullopt when it is not JSON; `problems` receives the syntax problem
-    // and every key written twice (the document is still returned for those).
-    static std::optional<JsonValue> Parse(std::string_view text, std::vector<std::string>& problems);
+    // The document in `text`, or nullopt when it is not JSON; `problems` receives the syntax
+    // problem and every key written twice (the document is still returned for those).
+    static std::optional<JsonValue> Parse(std::string_view text,
+                                          std::vector<std::string>& problems);
 
     Kind kind() const { return kind_; }
     bool isNull() const { return kind_ == Kind::Null; }
     bool isBool() const { return kind_ == Kind::Bool; }
-    bool isNumber() const { return kind_ == Kind::Int || kind_ == Kind::Unsigned || kind_ == Kind::Float; }
+    bool isNumber() const {
+        return kind_ == Kind::Int || kind_ == Kind::Unsigned || kind_ == Kind::Float;
+    }
     bool isString() const { return kind_ == Kind::String; }
     bool isArray() const { return kind_ == Kind::Array; }
     bool isObject() const { return kind_ == Kind::Object; }
 
     bool boolean() const { return bool_; }
-    std::int64_t integer() const { return int_; }       // Kind::Int
+    std::int64_t integer() const { return int_; }            // Kind::Int
     std::uint64_t unsignedInteger() const { return uint_; }  // Kind::Unsigned (above INT64_MAX)
-    double number() const;                                // any number, as a double
+    double number() const;                                   // any number, as a double
     const std::string& string() const { return string_; }
     std::string& string() { return string_; }
     const std::vector<JsonValue>& items() const { return items_; }
@@ -103,8 +105,7 @@ inline JsonValue::JsonValue(std::string_view value) : JsonValue(std::string(valu
 inline JsonValue::JsonValue(const char* value) : JsonValue(std::string(value)) {}
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-JsonValue::JsonValue(T value) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) JsonValue::JsonValue(T value) {
     if constexpr (std::is_signed_v<T>) {
         kind_ = Kind::Int;
         int_ = value;

@@ -38,8 +38,9 @@ bool MethodBinding::Invoke() const {
     try {
         call();
     } catch (const std::exception& e) {
-        component->world().log().Error("a call of " + component->classInfo().name + "." + info->name + " on " +
-                                        component->gameObject().path() + " failed: " + e.what());
+        component->world().log().Error("a call of " + component->classInfo().name + "." +
+                                       info->name + " on " + component->gameObject().path() +
+                                       " failed: " + e.what());
     }
     return true;
 }

@@ -11,9 +11,11 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
-                                            "scale", "components", "children", "prefab",   "set"};
-constexpr std::string_view kPropertyKeys[] = {"name", "tag", "active", "position", "rotation", "scale"};
+constexpr std::string_view kObjectKeys[] = {"name",     "tag",   "active",     "position",
+                                            "rotation", "scale", "components", "children",
+                                            "prefab",   "set"};
+constexpr std::string_view kPropertyKeys[] = {"name",     "tag",      "active",
+                                              "position", "rotation", "scale"};
 
 template <std::size_t N>
 bool OneOf(std::string_view key, const std::string_view (&keys)[N]) {
@@ -37,29 +39,36 @@ void PrefabExpander::Report(TextContext context, int node, std::string subject, 
 void PrefabExpander::ExpandScene(const JsonValue& document) {
     const TextContext scene{0, -1};
     if (!document.isObject()) {
-        Report(scene, -1, "", "expected a scene: an object {\"objects\": [...]}, got " + document.Describe());
+        Report(scene, -1, "",
+               "expected a scene: an object {\"objects\": [...]}, got " + document.Describe());
         return;
     }
     for (const JsonValue::Member& m : document.members())
-        if (m.key != "objects") Report(scene, -1, "", "unknown key " + Quoted(m.key) + " (a scene has only \"objects\")");
+        if (m.key != "objects")
+            Report(scene, -1, "",
+                   "unknown key " + Quoted(m.key) + " (a scene has only \"objects\")");
     const JsonValue* objects = document.Find("objects");
     if (!objects || !objects->isArray()) {
-        Report(scene, -1, "objects", "expected an array of objects, got " + (objects ? objects->Describe() : "nothing"));
+        Report(scene, -1, "objects",
+               "expected an array of objects, got " + (objects ? objects->Describe() : "nothing"));
         return;
     }
     for (std::size_t i = 0; i < objects->items().size(); ++i)
         ExpandObject(objects->items()[i], scene, -1, 0, "objects[" + std::to_string(i) + "]");
 }
 
-int PrefabExpander::ExpandObject(const JsonValue& object, TextContext context, int parent, int depth,
-                                 const std::string& where) {
+int PrefabExpander::ExpandObject(const JsonValue& object, TextContext context, int parent,
+                                 int depth, const std::string& where) {
     if (depth > kMaxDepth) {
-        Report(context, parent, where, "objects nest deeper than " + std::to_string(kMaxDepth) +
-                                           " levels (prefab levels included)");
+        Report(context, parent, where,
+               "objects nest deeper than " + std::to_string(kMaxDepth) +
+                   " levels (prefab levels included)");
         return -1;
     }
     if (tree_.nodes.size() >= kMaxObjects) {
-        if (!tooMany_) Report(context, parent, where, "the scene has more than " + std::to_string(kMaxObjects) + " objects");
+        if (!tooMany_)
+            Report(context, parent, where,
+                   "the scene has more than " + std::to_string(kMaxObjects) + " objects");
         tooMany_ = true;
         return -1;
     }
@@ -68,7 +77,8 @@ int PrefabExpander::ExpandObject(const JsonValue& object, TextContext context, i
         return -1;
     }
     int node = tree_.AddNode(parent);
-    tree_.nodes[static_cast<std::size_t>(node)].name = "<" + where + ">";  // until the object names itself
+    tree_.nodes[static_cast<std::size_t>(node)].name =
+        "<" + where + ">";  // until the object names itself
     FillObject(node, object, context, depth);
     return node;
 }
@@ -88,20 +98,25 @@ void PrefabExpander::FillObject(int node, const JsonValue& object, TextContext c
         if (expanded) ApplyOverrides(node, *set, context, prefab->string());
         else if (!prefab) Report(context, node, "set", "only a prefab instance has overrides");
     }
-    if (const JsonValue* components = object.Find("components")) ReadComponents(node, *components, context);
+    if (const JsonValue* components = object.Find("components"))
+        ReadComponents(node, *components, context);
     if (const JsonValue* children = object.Find("children")) {
         if (!children->isArray()) {
-            Report(context, node, "children", "expected an array of objects, got " + children->Describe());
+            Report(context, node, "children",
+                   "expected an array of objects, got " + children->Describe());
             return;
         }
         for (std::size_t i = 0; i < children->items().size(); ++i)
-            ExpandObject(children->items()[i], context, node, depth + 1, "children[" + std::to_string(i) + "]");
+            ExpandObject(children->items()[i], context, node, depth + 1,
+                         "children[" + std::to_string(i) + "]");
     }
 }
 
-bool PrefabExpander::ExpandPrefab(int node, const JsonValue& nameValue, TextContext context, int depth) {
+bool PrefabExpander::ExpandPrefab(int node, const JsonValue& nameValue, TextContext context,
+                                  int depth) {
     if (!nameValue.isString() || !IsPlainAssetName(nameValue.string())) {
-        Report(context, node, "prefab", "expected the name of a prefab, got " + nameValue.Describe());
+        Report(context, node, "prefab",
+               "expected the name of a prefab, got " + nameValue.Describe());
         return false;
     }
     const std::string& name = nameValue.string();
@@ -109,17 +124,20 @@ bool PrefabExpander::ExpandPrefab(int node, const JsonValue& nameValue, TextCont
     if (cycle != expanding_.end()) {
         std::string chain;
         for (auto it = cycle; it != expanding_.end(); ++it) chain += *it + " -> ";
-        Report(context, node, "prefab", "the prefab " + Quoted(name) + " uses itself: " + chain + name);
+        Report(context, node, "prefab",
+               "the prefab " + Quoted(name) + " uses itself: " + chain + name);
         return false;
     }
     if (depth + 1 > kMaxDepth) {
-        Report(context, node, "prefab", "prefabs nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        Report(context, node, "prefab",
+               "prefabs nest deeper than " + std::to_string(kMaxDepth) + " levels");
         return false;
     }
     const Prefab& prefab = Load(name);
     if (prefab.file < 0) {
-        Report(context, node, "prefab", "no prefab named " + Quoted(name) + " (no file " +
-                                            assets_.Describe("prefabs/" + name + ".json") + ")");
+        Report(context, node, "prefab",
+               "no prefab named " + Quoted(name) + " (no file " +
+                   assets_.Describe("prefabs/" + name + ".json") + ")");
         return false;
     }
     if (!prefab.root) return false;  // its syntax problems are reported once, with the file
@@ -157,10 +175,13 @@ const PrefabExpander::Prefab& PrefabExpander::Load(const std::string& name) {
 void PrefabExpander::CheckKeys(int node, const JsonValue& object, TextContext context) {
     for (const JsonValue::Member& m : object.members())
         if (!OneOf(m.key, kObjectKeys))
-            Report(context, node, "", "unknown key " + Quoted(m.key) + " (an object's keys: " + Listing(kObjectKeys) + ")");
+            Report(context, node, "",
+                   "unknown key " + Quoted(m.key) + " (an object's keys: " + Listing(kObjectKeys) +
+                       ")");
 }
 
-void PrefabExpander::ReadProperties(int node, const JsonValue& object, TextContext context, bool overriding) {
+void PrefabExpander::ReadProperties(int node, const JsonValue& object, TextContext context,
+                                    bool overriding) {
     auto at = [&]() -> TreeNode& { return tree_.nodes[static_cast<std::size_t>(node)]; };
     std::string why;
     for (const JsonValue::Member& m : object.members()) {
@@ -178,21 +199,25 @@ void PrefabExpander::ReadProperties(int node, const JsonValue& object, TextConte
             if ((ok = b.has_value())) at().active = *b;
         } else if (m.key == "position" || m.key == "scale") {
             glm::vec3 p;
-            if ((ok = value_parse::Floats(v, &p.x, 3, why))) (m.key == "position" ? at().position : at().scale) = p;
+            if ((ok = value_parse::Floats(v, &p.x, 3, why)))
+                (m.key == "position" ? at().position : at().scale) = p;
         } else if (m.key == "rotation") {
             std::optional<glm::quat> q = value_parse::Rotation(v, why);
             if ((ok = q.has_value())) at().rotation = *q;
         } else if (overriding) {
             ok = false;
-            why = "unknown key " + Quoted(m.key) + " (an object override sets: " + Listing(kPropertyKeys) + ")";
+            why = "unknown key " + Quoted(m.key) +
+                  " (an object override sets: " + Listing(kPropertyKeys) + ")";
         }
-        if (!ok) Report(context, node, overriding && !OneOf(m.key, kPropertyKeys) ? "" : m.key, why);
+        if (!ok)
+            Report(context, node, overriding && !OneOf(m.key, kPropertyKeys) ? "" : m.key, why);
     }
 }
 
 void PrefabExpander::ReadComponents(int node, const JsonValue& list, TextContext context) {
     if (!list.isArray()) {
-        Report(context, node, "components", "expected an array of components, got " + list.Describe());
+        Report(context, node, "components",
+               "expected an array of components, got " + list.Describe());
         return;
     }
     for (std::size_t i = 0; i < list.items().size(); ++i) {
@@ -200,16 +225,19 @@ void PrefabExpander::ReadComponents(int node, const JsonValue& list, TextContext
         const std::string where = "components[" + std::to_string(i) + "]";
         const JsonValue* type = item.isObject() ? item.Find("type") : nullptr;
         if (!type || !type->isString()) {
-            Report(context, node, where, item.isObject() ? "a component needs a \"type\": the name of its class"
-                                                         : "expected a component object, got " + item.Describe());
+            Report(context, node, where,
+                   item.isObject() ? "a component needs a \"type\": the name of its class"
+                                   : "expected a component object, got " + item.Describe());
             continue;
         }
         ComponentSource component;
         component.className = type->string();
         component.type = ClassRegistry::Find(component.className);
-        if (!component.type) Report(context, node, where, "no component class named " + Quoted(component.className));
+        if (!component.type)
+            Report(context, node, where, "no component class named " + Quoted(component.className));
         else if (!component.type->create) {
-            Report(context, node, where, component.className + " is abstract: it cannot be added to an object");
+            Report(context, node, where,
+                   component.className + " is abstract: it cannot be added to an object");
             component.type = nullptr;
         }
         for (const JsonValue::Member& m : item.members())
@@ -218,7 +246,8 @@ void PrefabExpander::ReadComponents(int node, const JsonValue& list, TextContext
     }
 }
 
-void PrefabExpander::ApplyOverrides(int instance, const JsonValue& set, TextContext context, const std::string& prefab) {
+void PrefabExpander::ApplyOverrides(int instance, const JsonValue& set, TextContext context,
+                                    const std::string& prefab) {
     if (!set.isObject()) {
         Report(context, instance, "set", "expected an object of overrides, got " + set.Describe());
         return;
@@ -230,7 +259,8 @@ void PrefabExpander::Override(int instance, const JsonValue::Member& entry, Text
                               const std::string& prefab) {
     const std::string subject = "set " + Quoted(entry.key);
     if (!entry.value.isObject()) {
-        Report(context, instance, subject, "expected an object of overrides, got " + entry.value.Describe());
+        Report(context, instance, subject,
+               "expected an object of overrides, got " + entry.value.Describe());
         return;
     }
     std::string_view path = entry.key, type;
@@ -250,7 +280,8 @@ void PrefabExpander::Override(int instance, const JsonValue::Member& entry, Text
     std::string why;
     int target = path.empty() ? instance : tree_.FindBelow(instance, path, why);
     if (target < 0) {
-        Report(context, instance, subject, "the prefab " + Quoted(prefab) + " has no object " + Quoted(path) + ": " + why);
+        Report(context, instance, subject,
+               "the prefab " + Quoted(prefab) + " has no object " + Quoted(path) + ": " + why);
         return;
     }
     if (type.empty()) {
@@ -259,10 +290,12 @@ void PrefabExpander::Override(int instance, const JsonValue::Member& entry, Text
     }
     for (ComponentSource& c : tree_.nodes[static_cast<std::size_t>(target)].components)
         if (c.className == type) {
-            for (const JsonValue::Member& m : entry.value.members()) c.Set({m.key, &m.value, context});
+            for (const JsonValue::Member& m : entry.value.members())
+                c.Set({m.key, &m.value, context});
             return;
         }
-    Report(context, instance, subject, tree_.PathOf(target) + " has no " + std::string(type) + " component");
+    Report(context, instance, subject,
+           tree_.PathOf(target) + " has no " + std::string(type) + " component");
 }
 
 }  // namespace engine

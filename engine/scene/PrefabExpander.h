@@ -36,7 +36,8 @@ private:
         const JsonValue* root = nullptr;  // none when the file is missing or broken
     };
 
-    int ExpandObject(const JsonValue& object, TextContext context, int parent, int depth, const std::string& where);
+    int ExpandObject(const JsonValue& object, TextContext context, int parent, int depth,
+                     const std::string& where);
     void FillObject(int node, const JsonValue& object, TextContext context, int depth);
     // False when the prefab could not be expanded (the problem is reported).
     bool ExpandPrefab(int node, const JsonValue& name, TextContext context, int depth);
@@ -44,8 +45,10 @@ private:
     void CheckKeys(int node, const JsonValue& object, TextContext context);
     void ReadProperties(int node, const JsonValue& object, TextContext context, bool overriding);
     void ReadComponents(int node, const JsonValue& list, TextContext context);
-    void ApplyOverrides(int instance, const JsonValue& set, TextContext context, const std::string& prefab);
-    void Override(int instance, const JsonValue::Member& entry, TextContext context, const std::string& prefab);
+    void ApplyOverrides(int instance, const JsonValue& set, TextContext context,
+                        const std::string& prefab);
+    void Override(int instance, const JsonValue::Member& entry, TextContext context,
+                  const std::string& prefab);
     void Report(TextContext context, int node, std::string subject, std::string what);
 
     const AssetLibrary& assets_;

@@ -28,8 +28,10 @@ SceneRef ReferenceResolver::Make(int node, int component) const {
     return SceneRef{objectIndex_[static_cast<std::size_t>(node)], component};
 }
 
-std::optional<ReferenceResolver::Named> ReferenceResolver::FindNamed(std::string_view text, TextContext context,
-                                                                    int holder, std::string& why) const {
+std::optional<ReferenceResolver::Named> ReferenceResolver::FindNamed(std::string_view text,
+                                                                     TextContext context,
+                                                                     int holder,
+                                                                     std::string& why) const {
     Named named;
     std::string_view path = text;
     if (std::size_t hash = text.find('#'); hash != std::string_view::npos) {
@@ -89,7 +91,8 @@ bool ReferenceResolver::Fits(const TypeDesc& refType, const ClassInfo& type) {
 }
 
 std::optional<SceneRef> ReferenceResolver::Resolve(const TypeDesc& refType, std::string_view text,
-                                                   TextContext context, int holder, std::string& why) {
+                                                   TextContext context, int holder,
+                                                   std::string& why) {
     if (text.empty()) return SceneRef{};
     std::optional<Named> named = FindNamed(text, context, holder, why);
     if (!named) return std::nullopt;
@@ -103,20 +106,22 @@ std::optional<SceneRef> ReferenceResolver::Resolve(const TypeDesc& refType, std:
     if (named->hasType) {
         int index = ComponentNamed(named->node, named->type, why);
         if (index < 0) return std::nullopt;
-        if (Fits(refType, *components[static_cast<std::size_t>(index)].type)) return Make(named->node, index);
+        if (Fits(refType, *components[static_cast<std::size_t>(index)].type))
+            return Make(named->node, index);
         why = Quoted(text) + " is a " + std::string(named->type) + ", not a " + TargetName(refType);
         return std::nullopt;
     }
     for (std::size_t i = 0; i < components.size(); ++i)
-        if (components[i].type && Fits(refType, *components[i].type)) return Make(named->node, static_cast<int>(i));
-    why = Quoted(text) + ": " + tree_.PathOf(named->node) + " has no " + TargetName(refType) + " component";
+        if (components[i].type && Fits(refType, *components[i].type))
+            return Make(named->node, static_cast<int>(i));
+    why = Quoted(text) + ": " + tree_.PathOf(named->node) + " has no " + TargetName(refType) +
+          " component";
     return std::nullopt;
 }
 
-std::optional<ReferenceResolver::MethodTarget> ReferenceResolver::ResolveMethod(std::string_view text,
-                                                                               std::string_view method,
-                                                                               TextContext context, int holder,
-                                                                               std::string& why) {
+std::optional<ReferenceResolver::MethodTarget> ReferenceResolver::ResolveMethod(
+    std::string_view text, std::string_view method, TextContext context, int holder,
+    std::string& why) {
     std::optional<Named> named = FindNamed(text, context, holder, why);
     if (!named) return std::nullopt;
     const auto& components = tree_.nodes[static_cast<std::size_t>(named->node)].components;
@@ -135,7 +140,8 @@ std::optional<ReferenceResolver::MethodTarget> ReferenceResolver::ResolveMethod(
     }
     for (std::size_t i = 0; i < components.size(); ++i)
         if (auto t = target(i)) return t;
-    why = "no component of " + tree_.PathOf(named->node) + " has a method \"" + std::string(method) + "\"";
+    why = "no component of " + tree_.PathOf(named->node) + " has a method \"" +
+          std::string(method) + "\"";
     return std::nullopt;
 }
 

@@ -30,8 +30,8 @@ public:
 
     // `text` for a field of reference type `refType`, written in `context`, on the object `holder`.
     // Empty text is none. On failure `why` says what is wrong (empty when already reported).
-    std::optional<SceneRef> Resolve(const TypeDesc& refType, std::string_view text, TextContext context, int holder,
-                                    std::string& why);
+    std::optional<SceneRef> Resolve(const TypeDesc& refType, std::string_view text,
+                                    TextContext context, int holder, std::string& why);
 
     struct MethodTarget {
         SceneRef ref;
@@ -40,8 +40,8 @@ public:
     };
     // A binding's target: the named component, or the first component of the named object whose
     // class has `method`.
-    std::optional<MethodTarget> ResolveMethod(std::string_view text, std::string_view method, TextContext context,
-                                              int holder, std::string& why);
+    std::optional<MethodTarget> ResolveMethod(std::string_view text, std::string_view method,
+                                              TextContext context, int holder, std::string& why);
 
 private:
     struct Named {
@@ -49,7 +49,8 @@ private:
         bool hasType = false;
         std::string_view type;
     };
-    std::optional<Named> FindNamed(std::string_view text, TextContext context, int holder, std::string& why) const;
+    std::optional<Named> FindNamed(std::string_view text, TextContext context, int holder,
+                                   std::string& why) const;
     int ComponentNamed(int node, std::string_view type, std::string& why) const;
     bool Fits(const TypeDesc& refType, const ClassInfo& type);
     SceneRef Make(int node, int component) const;

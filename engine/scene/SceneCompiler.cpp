@@ -19,7 +19,8 @@ std::string FieldNames(const ClassInfo& type) {
 std::unique_ptr<SceneData> SceneCompiler::Compile() {
     const std::vector<int> order = tree_.PreOrder();
     std::vector<int> objectIndex(tree_.nodes.size(), -1);
-    for (std::size_t i = 0; i < order.size(); ++i) objectIndex[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
+    for (std::size_t i = 0; i < order.size(); ++i)
+        objectIndex[static_cast<std::size_t>(order[i])] = static_cast<int>(i);
 
     ReferenceResolver references(tree_, objectIndex);
     ValueReader reader(references, assets_, problems_);
@@ -51,7 +52,8 @@ std::unique_ptr<SceneData> SceneCompiler::Compile() {
                     continue;
                 }
                 if (!field) {
-                    problems_.Add(site, type.name + " has no field \"" + f.key + "\" (" + FieldNames(type) + ")");
+                    problems_.Add(site, type.name + " has no field \"" + f.key + "\" (" +
+                                            FieldNames(type) + ")");
                     continue;
                 }
                 path.assign(1, FieldStep{field, 0});

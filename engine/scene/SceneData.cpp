@@ -20,7 +20,8 @@ Object* Target(const SceneRef& ref, const std::vector<GameObject*>& made) {
     return index < components.size() ? components[index].get() : nullptr;
 }
 
-void Write(const TypeDesc& type, void* at, const SceneValue& value, const std::vector<GameObject*>& made) {
+void Write(const TypeDesc& type, void* at, const SceneValue& value,
+           const std::vector<GameObject*>& made) {
     switch (type.kind) {
         case TypeKind::Bool: return Put<bool>(at, value);
         case TypeKind::Int:
@@ -35,14 +36,17 @@ void Write(const TypeDesc& type, void* at, const SceneValue& value, const std::v
         case TypeKind::Quat: return Put<glm::quat>(at, value);
         case TypeKind::Colour: return Put<Colour>(at, value);
         case TypeKind::Ref:
-            if (const SceneRef* r = std::get_if<SceneRef>(&value)) type.refSet(at, Target(*r, made));
+            if (const SceneRef* r = std::get_if<SceneRef>(&value))
+                type.refSet(at, Target(*r, made));
             return;
         case TypeKind::Asset:
-            if (const SceneAsset* a = std::get_if<SceneAsset>(&value)) type.assetSet(at, a->name, a->path);
+            if (const SceneAsset* a = std::get_if<SceneAsset>(&value))
+                type.assetSet(at, a->name, a->path);
             return;
         case TypeKind::List:
             if (const ListLength* n = std::get_if<ListLength>(&value)) {
-                type.listResize(at, 0);  // fresh elements: defaults, not what the class started with
+                type.listResize(at,
+                                0);  // fresh elements: defaults, not what the class started with
                 type.listResize(at, n->length);
             }
             return;
@@ -51,7 +55,8 @@ void Write(const TypeDesc& type, void* at, const SceneValue& value, const std::v
 }
 }  // namespace
 
-void SceneData::Apply(const FieldWrite& write, Component& component, const std::vector<GameObject*>& made) {
+void SceneData::Apply(const FieldWrite& write, Component& component,
+                      const std::vector<GameObject*>& made) {
     if (write.path.empty() || !write.path.front().field) return;
     const FieldInfo& first = *write.path.front().field;
     const TypeDesc* type = first.type;

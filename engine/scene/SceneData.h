@@ -42,7 +42,8 @@ struct FieldInfo;
 // the root's. Overrides in "set", by key (paths are below the instance root):
 //   "ProductionPoint": {fields}            a component of the root, by class
 //   "Slot1/Ring#GetProductPoint": {fields} a component of a descendant
-//   "Slot2": {"active": false, ...}        a descendant's name, tag, active, position, rotation, scale
+//   "Slot2": {"active": false, ...}        a descendant's name, tag, active, position, rotation,
+//   scale
 // ("#Type" alone also names a component of the root.) Prefabs may use prefabs; a cycle is refused.
 //
 // Field values, by the field's reflected type: true/false; numbers (integers must be whole and in
@@ -73,8 +74,9 @@ struct ListLength {
     std::size_t length = 0;
 };
 
-using SceneValue = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, glm::vec2, glm::vec3,
-                                glm::vec4, glm::quat, Colour, SceneRef, SceneAsset, ListLength>;
+using SceneValue =
+    std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, glm::vec2, glm::vec3,
+                 glm::vec4, glm::quat, Colour, SceneRef, SceneAsset, ListLength>;
 
 // One step from a component down to a value: a reflected field (of the component or of the
 // record reached so far), or, with no field, element `index` of the list reached so far.
@@ -111,7 +113,8 @@ public:
 
     // Writes one value into `component`; references resolve among `made`, the objects created for
     // `objects`, in the same order, each with its components added in order.
-    static void Apply(const FieldWrite& write, Component& component, const std::vector<GameObject*>& made);
+    static void Apply(const FieldWrite& write, Component& component,
+                      const std::vector<GameObject*>& made);
 };
 
 }  // namespace engine

@@ -44,11 +44,14 @@ std::vector<std::string> CheckBuildList(const AssetLibrary& assets, const JsonVa
     std::vector<std::string> problems;
     const JsonValue* list = document.isObject() ? document.Find("scenes") : nullptr;
     if (!list || !list->isArray()) {
-        problems.push_back(file + ": expected {\"scenes\": [\"Bootstrap\", ...]}, the scenes in build order");
+        problems.push_back(
+            file + ": expected {\"scenes\": [\"Bootstrap\", ...]}, the scenes in build order");
         return problems;
     }
     for (const JsonValue::Member& m : document.members())
-        if (m.key != "scenes") problems.push_back(file + ": unknown key \"" + m.key + "\" (a build list has only \"scenes\")");
+        if (m.key != "scenes")
+            problems.push_back(file + ": unknown key \"" + m.key +
+                               "\" (a build list has only \"scenes\")");
     std::set<std::string, std::less<>> seen;
     for (std::size_t i = 0; i < list->items().size(); ++i) {
         const JsonValue& item = list->items()[i];
@@ -58,9 +61,11 @@ std::vector<std::string> CheckBuildList(const AssetLibrary& assets, const JsonVa
             continue;
         }
         const std::string& name = item.string();
-        if (!seen.insert(name).second) problems.push_back(where + "\"" + name + "\" is listed twice");
+        if (!seen.insert(name).second)
+            problems.push_back(where + "\"" + name + "\" is listed twice");
         else if (!assets.Exists(SceneFile(name)))
-            problems.push_back(where + "no scene named \"" + name + "\" (no file " + assets.Describe(SceneFile(name)) + ")");
+            problems.push_back(where + "no scene named \"" + name + "\" (no file " +
+                               assets.Describe(SceneFile(name)) + ")");
         scenes.push_back(name);
     }
     return problems;
@@ -71,7 +76,8 @@ SceneReadResult ReadScene(const std::filesystem::path& assetDir, std::string_vie
     try {
         AssetLibrary assets(assetDir);
         if (!IsPlainAssetName(sceneName))
-            return Failed(assets.Describe("scenes") + ": \"" + std::string(sceneName) + "\" is not a scene name");
+            return Failed(assets.Describe("scenes") + ": \"" + std::string(sceneName) +
+                          "\" is not a scene name");
         const std::string relative = SceneFile(sceneName);
         if (!assets.Exists(relative)) return Failed(assets.Describe(relative) + ": no such scene");
         std::string why;
@@ -79,11 +85,13 @@ SceneReadResult ReadScene(const std::filesystem::path& assetDir, std::string_vie
         if (!text) return Failed(assets.Describe(relative) + ": " + why);
         return ReadSceneText(assetDir, *text, assets.Describe(relative));
     } catch (const std::exception& e) {
-        return Failed("the scene \"" + std::string(sceneName) + "\" could not be read: " + e.what());
+        return Failed("the scene \"" + std::string(sceneName) +
+                      "\" could not be read: " + e.what());
     }
 }
 
-SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string_view text, std::string_view fileName) {
+SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string_view text,
+                              std::string_view fileName) {
     try {
         AssetLibrary assets(assetDir);
         SceneTree tree;
@@ -94,7 +102,8 @@ SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string
         for (std::string& s : syntax) problems.Add({}, std::move(s));
         std::unique_ptr<SceneData> data;
         if (document) {
-            PrefabExpander(assets, tree, problems).ExpandScene(tree.documents.emplace_back(std::move(*document)));
+            PrefabExpander(assets, tree, problems)
+                .ExpandScene(tree.documents.emplace_back(std::move(*document)));
             data = SceneCompiler(tree, assets, problems).Compile();
         }
         SceneReadResult result;
@@ -112,7 +121,8 @@ void BuildScene(World& world, const SceneData& data) {
     std::vector<GameObject*> made;
     made.reserve(data.objects.size());
     for (const ObjectData& o : data.objects) {
-        Transform* parent = o.parent >= 0 ? &made[static_cast<std::size_t>(o.parent)]->transform() : nullptr;
+        Transform* parent =
+            o.parent >= 0 ? &made[static_cast<std::size_t>(o.parent)]->transform() : nullptr;
         GameObject& object = world.CreateObject(o.name, parent);
         made.push_back(&object);
         object.SetTag(o.tag);
@@ -122,18 +132,21 @@ void BuildScene(World& world, const SceneData& data) {
         object.transform().SetLocalScale(o.scale);
         for (const ComponentData& c : o.components) {
             Component& added = object.AddComponent(*c.type);
-            if (c.enabled && c.type->isBehaviour) static_cast<Behaviour&>(added).SetEnabled(*c.enabled);
+            if (c.enabled && c.type->isBehaviour)
+                static_cast<Behaviour&>(added).SetEnabled(*c.enabled);
         }
     }
     // Every object exists before any field is written, so references can point anywhere.
     for (std::size_t i = 0; i < data.objects.size(); ++i) {
         const auto& components = made[i]->components();
         for (std::size_t c = 0; c < data.objects[i].components.size() && c < components.size(); ++c)
-            for (const FieldWrite& w : data.objects[i].components[c].writes) SceneData::Apply(w, *components[c], made);
+            for (const FieldWrite& w : data.objects[i].components[c].writes)
+                SceneData::Apply(w, *components[c], made);
     }
 }
 
-std::vector<std::string> ReadBuildList(const std::filesystem::path& assetDir, std::vector<std::string>& scenes) {
+std::vector<std::string> ReadBuildList(const std::filesystem::path& assetDir,
+                                       std::vector<std::string>& scenes) {
     scenes.clear();
     try {
         AssetLibrary assets(assetDir);

@@ -23,7 +23,8 @@ struct SceneReadResult {
 // checks every reference, type, enum value, class, field and asset. Nothing is created.
 SceneReadResult ReadScene(const std::filesystem::path& assetDir, std::string_view sceneName);
 // The same from text, for tools and tests; `fileName` is used in messages.
-SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string_view text, std::string_view fileName);
+SceneReadResult ReadSceneText(const std::filesystem::path& assetDir, std::string_view text,
+                              std::string_view fileName);
 
 // The tag of objects a level designer uses and a player never sees (the debug panel): authored
 // inactive, they are made active at load when the world runs with developer tools.
@@ -35,6 +36,7 @@ void BuildScene(World& world, const SceneData& data);
 
 // assets/build.json: {"scenes": ["Bootstrap", "GameScene", ...]}, build index = position.
 // Returns the problems found (none: `scenes` is filled).
-std::vector<std::string> ReadBuildList(const std::filesystem::path& assetDir, std::vector<std::string>& scenes);
+std::vector<std::string> ReadBuildList(const std::filesystem::path& assetDir,
+                                       std::vector<std::string>& scenes);
 
 }  // namespace engine

@@ -18,8 +18,8 @@ SceneManager::~SceneManager() = default;
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
-        Fail({"LoadScene: no scene has build index " + std::to_string(buildIndex) + " (the build has " +
-              std::to_string(sceneCountInBuildSettings()) + ")"});
+        Fail({"LoadScene: no scene has build index " + std::to_string(buildIndex) +
+              " (the build has " + std::to_string(sceneCountInBuildSettings()) + ")"});
         return;
     }
     LoadScene(buildList_[static_cast<std::size_t>(buildIndex)]);

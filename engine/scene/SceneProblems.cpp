@@ -10,7 +10,8 @@ namespace {
 // instance's own path reads the same for every instance.
 std::string WithoutPath(std::string text, const std::string& path) {
     if (path.empty()) return text;
-    for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at)) text.erase(at, path.size());
+    for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
+        text.erase(at, path.size());
     return text;
 }
 }  // namespace
@@ -36,8 +37,10 @@ std::vector<std::string> SceneProblems::Render(const SceneTree& tree) const {
             file += " (prefab " + tree.files[c.file] + ")";
             // The same text reached through two instances differs only in the instance's path.
             std::string root = c.root >= 0 ? tree.PathOf(c.root) : "";
-            std::string inside = path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
-            key = std::to_string(c.file) + "|" + inside + "|" + e.site.subject + "|" + WithoutPath(e.what, root);
+            std::string inside =
+                path.compare(0, root.size(), root) == 0 ? path.substr(root.size()) : path;
+            key = std::to_string(c.file) + "|" + inside + "|" + e.site.subject + "|" +
+                  WithoutPath(e.what, root);
         }
         std::string where = path;
         if (!e.site.subject.empty()) where += (where.empty() ? "" : " ") + e.site.subject;

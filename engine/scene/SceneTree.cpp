@@ -62,8 +62,8 @@ int SceneTree::FindBelow(int from, std::string_view path, std::string& why) cons
             return -1;
         }
         if (count > 1) {
-            why = where + " has " + std::to_string(count) + " children named \"" + std::string(name) +
-                  "\", so the path is ambiguous";
+            why = where + " has " + std::to_string(count) + " children named \"" +
+                  std::string(name) + "\", so the path is ambiguous";
             return -1;
         }
         at = *std::find_if(children.begin(), children.end(), named);

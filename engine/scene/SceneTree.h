@@ -72,7 +72,9 @@ public:
     int FindBelow(int from, std::string_view path, std::string& why) const;
 
 private:
-    const std::vector<int>& ChildrenOf(int node) const { return node < 0 ? roots : nodes[node].children; }
+    const std::vector<int>& ChildrenOf(int node) const {
+        return node < 0 ? roots : nodes[node].children;
+    }
 };
 
 }  // namespace engine

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <typeinfo>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -40,7 +40,24 @@ struct StructDesc {
     std::vector<FieldInfo> fields;
 };
 
-enum class TypeKind { Bool, Int, Int64, Float, Double, String, Enum, Vec2, Vec3, Vec4, Quat, Colour, Ref, List, Struct, Asset };
+enum class TypeKind {
+    Bool,
+    Int,
+    Int64,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Colour,
+    Ref,
+    List,
+    Struct,
+    Asset
+};
 
 // What reflection knows of a field's type. The engine reads, writes, copies and validates values
 // from this alone; games never parse or copy fields by hand.
@@ -65,7 +82,8 @@ struct TypeDesc {
 
     // Named assets (AssetRef<Kind>): the kind, and the name and resolved file of a value.
     const AssetKind* assetKind = nullptr;
-    void (*assetSet)(void* field, const std::string& name, const std::filesystem::path& path) = nullptr;
+    void (*assetSet)(void* field, const std::string& name,
+                     const std::filesystem::path& path) = nullptr;
     const std::string& (*assetName)(const void* field) = nullptr;
     const std::filesystem::path& (*assetPath)(const void* field) = nullptr;
 };
@@ -74,7 +92,9 @@ template <class T>
 class StructReflector;
 
 template <class T>
-concept ReflectedStruct = requires(StructReflector<T>& r) { T::Reflect(r); };
+concept ReflectedStruct = requires(StructReflector<T>& r) {
+    T::Reflect(r);
+};
 
 template <class T>
 Object* FindOn(GameObject& object);  // defined in GameObject.h
@@ -143,8 +163,12 @@ TypeDesc MakeAssetDesc() {
     d.assetSet = [](void* f, const std::string& name, const std::filesystem::path& path) {
         *static_cast<A*>(f) = A(name, path);
     };
-    d.assetName = [](const void* f) -> const std::string& { return static_cast<const A*>(f)->name(); };
-    d.assetPath = [](const void* f) -> const std::filesystem::path& { return static_cast<const A*>(f)->path(); };
+    d.assetName = [](const void* f) -> const std::string& {
+        return static_cast<const A*>(f)->name();
+    };
+    d.assetPath = [](const void* f) -> const std::filesystem::path& {
+        return static_cast<const A*>(f)->path();
+    };
     return d;
 }
 
@@ -172,14 +196,20 @@ const TypeDesc& TypeOf() {
         using detail::Scalar;
         if constexpr (std::is_same_v<T, bool>) return Scalar<T>(TypeKind::Bool, "bool");
         else if constexpr (std::is_same_v<T, std::int32_t>) return Scalar<T>(TypeKind::Int, "int");
-        else if constexpr (std::is_same_v<T, std::int64_t>) return Scalar<T>(TypeKind::Int64, "long");
+        else if constexpr (std::is_same_v<T, std::int64_t>)
+            return Scalar<T>(TypeKind::Int64, "long");
         else if constexpr (std::is_same_v<T, float>) return Scalar<T>(TypeKind::Float, "float");
         else if constexpr (std::is_same_v<T, double>) return Scalar<T>(TypeKind::Double, "double");
-        else if constexpr (std::is_same_v<T, std::string>) return Scalar<T>(TypeKind::String, "string");
-        else if constexpr (std::is_same_v<T, glm::vec2>) return Scalar<T>(TypeKind::Vec2, "vector2");
-        else if constexpr (std::is_same_v<T, glm::vec3>) return Scalar<T>(TypeKind::Vec3, "vector3");
-        else if constexpr (std::is_same_v<T, glm::vec4>) return Scalar<T>(TypeKind::Vec4, "vector4");
-        else if constexpr (std::is_same_v<T, glm::quat>) return Scalar<T>(TypeKind::Quat, "rotation");
+        else if constexpr (std::is_same_v<T, std::string>)
+            return Scalar<T>(TypeKind::String, "string");
+        else if constexpr (std::is_same_v<T, glm::vec2>)
+            return Scalar<T>(TypeKind::Vec2, "vector2");
+        else if constexpr (std::is_same_v<T, glm::vec3>)
+            return Scalar<T>(TypeKind::Vec3, "vector3");
+        else if constexpr (std::is_same_v<T, glm::vec4>)
+            return Scalar<T>(TypeKind::Vec4, "vector4");
+        else if constexpr (std::is_same_v<T, glm::quat>)
+            return Scalar<T>(TypeKind::Quat, "rotation");
         else if constexpr (std::is_same_v<T, Colour>) return Scalar<T>(TypeKind::Colour, "colour");
         else if constexpr (ReflectedEnum<T>) {
             static_assert(sizeof(T) == sizeof(int), "reflected enums are int-sized");
@@ -187,7 +217,8 @@ const TypeDesc& TypeOf() {
             d.enumDesc = &EnumDescOf<T>();
             d.name = d.enumDesc->typeName;
             return d;
-        } else if constexpr (detail::IsRef<T>::value) return detail::MakeRefDesc<typename detail::IsRef<T>::Target>();
+        } else if constexpr (detail::IsRef<T>::value)
+            return detail::MakeRefDesc<typename detail::IsRef<T>::Target>();
         else if constexpr (detail::IsVector<T>::value) return detail::MakeListDesc<T>();
         else if constexpr (detail::IsAssetRef<T>::value) return detail::MakeAssetDesc<T>();
         else if constexpr (ReflectedStruct<T>) return detail::MakeStructDesc<T>();
@@ -203,8 +234,9 @@ public:
     explicit StructReflector(StructDesc& desc) : desc_(desc) {}
     template <class F>
     StructReflector& Field(std::string name, F T::*member) {
-        desc_.fields.push_back({std::move(name), &TypeOf<F>(),
-                                [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); }});
+        desc_.fields.push_back({std::move(name), &TypeOf<F>(), [member](void* self) -> void* {
+                                    return &(static_cast<T*>(self)->*member);
+                                }});
         return *this;
     }
 

@@ -1,17 +1,19 @@
 // The plain values of scene data read from JSON, with a reason when a value does not fit.
 #include "engine/scene/ValueParse.h"
 
-#include "engine/object/Euler.h"
-
 #include <cmath>
 #include <limits>
+
+#include "engine/object/Euler.h"
 
 namespace engine::value_parse {
 
 namespace {
 constexpr double kTwoPow63 = 9223372036854775808.0;
 
-std::string Expected(const char* what, const JsonValue& v) { return std::string("expected ") + what + ", got " + v.Describe(); }
+std::string Expected(const char* what, const JsonValue& v) {
+    return std::string("expected ") + what + ", got " + v.Describe();
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -29,7 +31,8 @@ std::optional<Colour> HexColour(const std::string& s, std::string& why) {
     for (std::size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
         int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
         if (hi < 0 || lo < 0) {
-            why = "\"" + s + "\" is not a colour: \"" + s.substr(i, 2) + "\" is not a hexadecimal byte";
+            why = "\"" + s + "\" is not a colour: \"" + s.substr(i, 2) +
+                  "\" is not a hexadecimal byte";
             return std::nullopt;
         }
         channels[c] = static_cast<float>(hi * 16 + lo) / 255.0f;
@@ -64,9 +67,11 @@ std::optional<std::int64_t> Int64(const JsonValue& v, std::string& why) {
 
 std::optional<std::int32_t> Int32(const JsonValue& v, std::string& why) {
     std::optional<std::int64_t> wide = Int64(v, why);
-    if (wide && *wide >= std::numeric_limits<std::int32_t>::min() && *wide <= std::numeric_limits<std::int32_t>::max())
+    if (wide && *wide >= std::numeric_limits<std::int32_t>::min() &&
+        *wide <= std::numeric_limits<std::int32_t>::max())
         return static_cast<std::int32_t>(*wide);
-    if (wide || (v.isNumber() && why.ends_with("out of range for a long"))) why = v.Describe() + " is out of range for an int";
+    if (wide || (v.isNumber() && why.ends_with("out of range for a long")))
+        why = v.Describe() + " is out of range for an int";
     return std::nullopt;
 }
 
@@ -163,6 +168,5 @@ std::optional<glm::quat> Rotation(const JsonValue& v, std::string& why) {
     }
     return rotation / length;
 }
-
 
 }  // namespace engine::value_parse

@@ -79,7 +79,8 @@ void ValueReader::Read(const TypeDesc& type, const JsonValue& value, const Probl
         case TypeKind::Asset: return ReadAsset(type, value, site, path, out);
         case TypeKind::List: return ReadList(type, value, site, path, out);
         case TypeKind::Struct:
-            if (type.structDesc == TypeOf<MethodBinding>().structDesc) return ReadBinding(value, site, path, out);
+            if (type.structDesc == TypeOf<MethodBinding>().structDesc)
+                return ReadBinding(value, site, path, out);
             return ReadStruct(type, value, site, path, out);
     }
 }
@@ -89,7 +90,8 @@ void ValueReader::ReadEnum(const TypeDesc& type, const JsonValue& value, const P
     const EnumDesc& e = *type.enumDesc;
     std::string listing = " (one of " + e.Listing() + ")";
     if (!value.isString()) {
-        problems_.Add(site, "expected the name of a " + e.typeName + listing + ", got " + value.Describe() +
+        problems_.Add(site, "expected the name of a " + e.typeName + listing + ", got " +
+                                value.Describe() +
                                 (value.isNumber() ? "; enum values are written by name" : ""));
         return;
     }
@@ -108,14 +110,15 @@ void ValueReader::ReadRef(const TypeDesc& type, const JsonValue& value, const Pr
         return;
     }
     if (!value.isString()) {
-        problems_.Add(site, "expected a reference (an object path such as \"/Shop\") or null, got " + value.Describe());
+        problems_.Add(site,
+                      "expected a reference (an object path such as \"/Shop\") or null, got " +
+                          value.Describe());
         return;
     }
     std::string why;
     if (auto ref = references_.Resolve(type, value.string(), site.context, site.node, why))
         out.push_back({path, SceneValue(*ref)});
-    else if (!why.empty())
-        problems_.Add(site, why);
+    else if (!why.empty()) problems_.Add(site, why);
 }
 
 void ValueReader::ReadAsset(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
@@ -126,14 +129,14 @@ void ValueReader::ReadAsset(const TypeDesc& type, const JsonValue& value, const 
         return;
     }
     if (!value.isString()) {
-        problems_.Add(site, std::string("expected the name of a ") + kind.kind + ", got " + value.Describe());
+        problems_.Add(
+            site, std::string("expected the name of a ") + kind.kind + ", got " + value.Describe());
         return;
     }
     std::string why;
     if (auto file = assets_.Find(kind, value.string(), why))
         out.push_back({path, SceneValue(SceneAsset{value.string(), *file})});
-    else
-        problems_.Add(site, why);
+    else problems_.Add(site, why);
 }
 
 void ValueReader::ReadList(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
@@ -143,14 +146,15 @@ void ValueReader::ReadList(const TypeDesc& type, const JsonValue& value, const P
         return;
     }
     if (value.items().size() > kMaxListLength) {
-        problems_.Add(site, "a list holds at most " + std::to_string(kMaxListLength) + " items, this one " +
-                                std::to_string(value.items().size()));
+        problems_.Add(site, "a list holds at most " + std::to_string(kMaxListLength) +
+                                " items, this one " + std::to_string(value.items().size()));
         return;
     }
     out.push_back({path, SceneValue(ListLength{value.items().size()})});
     for (std::size_t i = 0; i < value.items().size(); ++i) {
         path.push_back({nullptr, i});
-        Read(*type.element, value.items()[i], Inner(site, "[" + std::to_string(i) + "]"), path, out);
+        Read(*type.element, value.items()[i], Inner(site, "[" + std::to_string(i) + "]"), path,
+             out);
         path.pop_back();
     }
 }
@@ -167,7 +171,8 @@ void ValueReader::ReadStruct(const TypeDesc& type, const JsonValue& value, const
         for (const FieldInfo& f : desc.fields)
             if (f.name == m.key) field = &f;
         if (!field) {
-            problems_.Add(site, desc.name + " has no field \"" + m.key + "\" (its fields: " + FieldNames(desc.fields) + ")");
+            problems_.Add(site, desc.name + " has no field \"" + m.key +
+                                    "\" (its fields: " + FieldNames(desc.fields) + ")");
             continue;
         }
         path.push_back({field, 0});
@@ -176,30 +181,35 @@ void ValueReader::ReadStruct(const TypeDesc& type, const JsonValue& value, const
     }
 }
 
-void ValueReader::ReadBinding(const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-                              std::vector<FieldWrite>& out) {
+void ValueReader::ReadBinding(const JsonValue& value, const ProblemSite& site,
+                              std::vector<FieldStep>& path, std::vector<FieldWrite>& out) {
     if (value.isNull()) return;
     if (!value.isObject()) {
-        problems_.Add(site, "expected a method binding {\"target\", \"method\", \"arg\"}, got " + value.Describe());
+        problems_.Add(site, "expected a method binding {\"target\", \"method\", \"arg\"}, got " +
+                                value.Describe());
         return;
     }
     for (const JsonValue::Member& m : value.members())
         if (m.key != "target" && m.key != "method" && m.key != "arg")
-            problems_.Add(site, "a method binding has no key \"" + m.key + "\" (its keys: target, method, arg)");
+            problems_.Add(site, "a method binding has no key \"" + m.key +
+                                    "\" (its keys: target, method, arg)");
     const JsonValue* target = value.Find("target");
     const JsonValue* method = value.Find("method");
     const JsonValue* arg = value.Find("arg");
     if (!method || !method->isString() || method->string().empty()) {
-        problems_.Add(Inner(site, ".method"), "expected the name of a method, got " + (method ? method->Describe() : "nothing"));
+        problems_.Add(Inner(site, ".method"), "expected the name of a method, got " +
+                                                  (method ? method->Describe() : "nothing"));
         return;
     }
     if (!target || !target->isString() || target->string().empty()) {
-        problems_.Add(Inner(site, ".target"), "expected a reference to the component to call, got " +
-                                                  (target ? target->Describe() : "nothing"));
+        problems_.Add(Inner(site, ".target"),
+                      "expected a reference to the component to call, got " +
+                          (target ? target->Describe() : "nothing"));
         return;
     }
     std::string why;
-    auto resolved = references_.ResolveMethod(target->string(), method->string(), site.context, site.node, why);
+    auto resolved =
+        references_.ResolveMethod(target->string(), method->string(), site.context, site.node, why);
     if (!resolved) {
         if (!why.empty()) problems_.Add(Inner(site, ".target"), why);
         return;
@@ -214,11 +224,13 @@ void ValueReader::ReadBinding(const JsonValue& value, const ProblemSite& site, s
     ReadBindingArg(*resolved->type, *resolved->method, arg, Inner(site, ".arg"), path, out);
 }
 
-void ValueReader::ReadBindingArg(const ClassInfo& type, const MethodInfo& method, const JsonValue* arg,
-                                 const ProblemSite& site, std::vector<FieldStep>& path, std::vector<FieldWrite>& out) {
+void ValueReader::ReadBindingArg(const ClassInfo& type, const MethodInfo& method,
+                                 const JsonValue* arg, const ProblemSite& site,
+                                 std::vector<FieldStep>& path, std::vector<FieldWrite>& out) {
     const std::string callee = type.name + "." + method.name;
     if (method.arg == ArgKind::None) {
-        if (arg && !arg->isNull()) problems_.Add(site, callee + " takes no argument, got " + arg->Describe());
+        if (arg && !arg->isNull())
+            problems_.Add(site, callee + " takes no argument, got " + arg->Describe());
         return;
     }
     if (!arg) {

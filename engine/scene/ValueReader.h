@@ -27,24 +27,25 @@ public:
         : references_(references), assets_(assets), problems_(problems) {}
 
     // `path` leads from the component to the value; it is restored before returning.
-    void Read(const TypeDesc& type, const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-              std::vector<FieldWrite>& out);
+    void Read(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
+              std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
 
 private:
-    void ReadEnum(const TypeDesc& type, const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-                  std::vector<FieldWrite>& out);
-    void ReadRef(const TypeDesc& type, const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-                 std::vector<FieldWrite>& out);
-    void ReadAsset(const TypeDesc& type, const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-                   std::vector<FieldWrite>& out);
-    void ReadList(const TypeDesc& type, const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-                  std::vector<FieldWrite>& out);
-    void ReadStruct(const TypeDesc& type, const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
-                    std::vector<FieldWrite>& out);
+    void ReadEnum(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
+                  std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
+    void ReadRef(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
+                 std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
+    void ReadAsset(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
+                   std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
+    void ReadList(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
+                  std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
+    void ReadStruct(const TypeDesc& type, const JsonValue& value, const ProblemSite& site,
+                    std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
     void ReadBinding(const JsonValue& value, const ProblemSite& site, std::vector<FieldStep>& path,
                      std::vector<FieldWrite>& out);
-    void ReadBindingArg(const ClassInfo& type, const MethodInfo& method, const JsonValue* arg, const ProblemSite& site,
-                        std::vector<FieldStep>& path, std::vector<FieldWrite>& out);
+    void ReadBindingArg(const ClassInfo& type, const MethodInfo& method, const JsonValue* arg,
+                        const ProblemSite& site, std::vector<FieldStep>& path,
+                        std::vector<FieldWrite>& out);
 
     ReferenceResolver& references_;
     const AssetLibrary& assets_;

@@ -41,18 +41,22 @@ std::unique_ptr<GlProgram> DrawList::MakeProgram() {
     return std::make_unique<GlProgram>("the sprite shader", kVertexShader, kFragmentShader);
 }
 
-DrawList::DrawList(const GlProgram& program, unsigned whiteTexture) : program_(&program), white_(whiteTexture) {
+DrawList::DrawList(const GlProgram& program, unsigned whiteTexture)
+    : program_(&program), white_(whiteTexture) {
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(2, buffers_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers_[1]);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(offsetof(Vert, clip)));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vert),
+                          reinterpret_cast<void*>(offsetof(Vert, clip)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vert), reinterpret_cast<void*>(offsetof(Vert, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vert),
+                          reinterpret_cast<void*>(offsetof(Vert, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert), reinterpret_cast<void*>(offsetof(Vert, colour)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vert),
+                          reinterpret_cast<void*>(offsetof(Vert, colour)));
     glBindVertexArray(0);
     glUseProgram(program_->id());
     glUniform1i(program_->Uniform("picture"), 0);
@@ -87,7 +91,8 @@ void DrawList::Begin(DrawOrder order, unsigned texture) {
 }
 
 int DrawList::Vertex(float x, float y, Rgba colour, float u, float v) {
-    return ClipVertex({x / target_.x * 2.0f - 1.0f, 1.0f - y / target_.y * 2.0f, 0.0f, 1.0f}, colour, u, v);
+    return ClipVertex({x / target_.x * 2.0f - 1.0f, 1.0f - y / target_.y * 2.0f, 0.0f, 1.0f},
+                      colour, u, v);
 }
 
 int DrawList::ClipVertex(glm::vec4 clip, Rgba colour, float u, float v) {
@@ -104,7 +109,8 @@ void DrawList::Fan(int first, int count) {
     for (int i = 1; i + 1 < count; ++i) Triangle(first, first + i, first + i + 1);
 }
 
-void DrawList::Quad(float x0, float y0, float x1, float y1, Rgba colour, float u0, float v0, float u1, float v1) {
+void DrawList::Quad(float x0, float y0, float x1, float y1, Rgba colour, float u0, float v0,
+                    float u1, float v1) {
     const int a = Vertex(x0, y0, colour, u0, v0);
     Vertex(x1, y0, colour, u1, v0);
     Vertex(x1, y1, colour, u1, v1);
@@ -134,10 +140,11 @@ void DrawList::Flush(FrameStats& stats) {
     glUseProgram(program_->id());
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffers_[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vert)), vertices_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vert)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sorted_.size() * sizeof(std::uint32_t)), sorted_.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sorted_.size() * sizeof(std::uint32_t)),
-                 sorted_.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);

@@ -54,8 +54,8 @@ public:
     // A convex polygon of the vertices first .. first + count - 1, as a fan.
     void Fan(int first, int count);
     // An axis-aligned rectangle, corners in pixels from the top-left.
-    void Quad(float x0, float y0, float x1, float y1, Rgba colour, float u0 = 0, float v0 = 0, float u1 = 1,
-              float v1 = 1);
+    void Quad(float x0, float y0, float x1, float y1, Rgba colour, float u0 = 0, float v0 = 0,
+              float u1 = 1, float v1 = 1);
 
     // Puts the items into order (stable for equal orders).
     void Sort();

@@ -1,13 +1,14 @@
 // Text laid out in one font and size as glyphs from an atlas, with wrapped lines, cached.
 #include "engine/sdl/FontCache.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 namespace engine::sdl {
 namespace {
@@ -19,11 +20,16 @@ constexpr int kPadding = 1;  // between glyphs, so that filtering never reaches 
 // The next code point of UTF-8 text from `at`, which moves past it; U+FFFD for a broken byte.
 std::uint32_t NextCodepoint(const std::string& text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
-    int more = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    int more = lead < 0x80           ? 0
+               : (lead >> 5) == 0x6  ? 1
+               : (lead >> 4) == 0xE  ? 2
+               : (lead >> 3) == 0x1E ? 3
+                                     : -1;
     if (more < 0) return 0xFFFD;
     std::uint32_t code = more == 0 ? lead : lead & (0x3F >> more);
     for (; more > 0; --more) {
-        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0xFFFD;
+        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80)
+            return 0xFFFD;
         code = (code << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
     }
     return code;
@@ -31,18 +37,22 @@ std::uint32_t NextCodepoint(const std::string& text, std::size_t& at) {
 
 }  // namespace
 
-FontCache::FontCache(const std::filesystem::path& defaultFont) : defaultFont_(defaultFont.string()) {
+FontCache::FontCache(const std::filesystem::path& defaultFont)
+    : defaultFont_(defaultFont.string()) {
     ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) failures_.push_back(std::string("cannot start the font library: ") + TTF_GetError());
+    if (!ttfStarted_)
+        failures_.push_back(std::string("cannot start the font library: ") + TTF_GetError());
     glGenTextures(1, &atlas_);
     glBindTexture(GL_TEXTURE_2D, atlas_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Coverage read as white with that alpha, colour multiplied by alpha like every texture here.
-    for (GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+    for (GLenum channel :
+         {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
     ResetAtlas();
 }
@@ -62,7 +72,8 @@ void FontCache::ResetAtlas() {
     const std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kAtlasSize, kAtlasSize, GL_RED, GL_UNSIGNED_BYTE,
+                    empty.data());
 }
 
 TTF_Font* FontCache::Font(const std::string& path, int pixels) {
@@ -98,7 +109,8 @@ const FontCache::Glyph& FontCache::GlyphOf(TTF_Font* font, const std::string& pa
     Glyph& glyph = it->second;
     if (!made) return glyph;
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
-    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &glyph.advance) != 0) return glyph;
+    if (TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &glyph.advance) != 0)
+        return glyph;
     glyph.cellX = std::min(0, minX);
     if (codepoint == ' ') return glyph;
     SDL_Surface* cell = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
@@ -112,14 +124,17 @@ const FontCache::Glyph& FontCache::GlyphOf(TTF_Font* font, const std::string& pa
     } else {
         std::vector<std::uint8_t> coverage(static_cast<std::size_t>(argb->w) * argb->h);
         for (int row = 0; row < argb->h; ++row) {
-            const auto* p = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                            static_cast<std::ptrdiff_t>(row) * argb->pitch);
+            const auto* p =
+                reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                static_cast<std::ptrdiff_t>(row) * argb->pitch);
             for (int col = 0; col < argb->w; ++col)
-                coverage[static_cast<std::size_t>(row) * argb->w + col] = static_cast<std::uint8_t>(p[col] >> 24);
+                coverage[static_cast<std::size_t>(row) * argb->w + col] =
+                    static_cast<std::uint8_t>(p[col] >> 24);
         }
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, argb->w, argb->h, GL_RED, GL_UNSIGNED_BYTE, coverage.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, argb->w, argb->h, GL_RED, GL_UNSIGNED_BYTE,
+                        coverage.data());
         glyph.width = argb->w;
         glyph.height = argb->h;
         constexpr float kTexel = 1.0f / kAtlasSize;
@@ -133,8 +148,8 @@ const FontCache::Glyph& FontCache::GlyphOf(TTF_Font* font, const std::string& pa
 }
 
 // Greedy lines: words (runs between spaces) go on the line while it stays within the wrap width.
-void FontCache::LayOut(TTF_Font* font, const std::string& path, int pixels, const std::string& text, int wrapWidth,
-                       TextLabel& out) {
+void FontCache::LayOut(TTF_Font* font, const std::string& path, int pixels, const std::string& text,
+                       int wrapWidth, TextLabel& out) {
     struct Placed {
         std::uint32_t codepoint;
         int x;
@@ -171,7 +186,8 @@ void FontCache::LayOut(TTF_Font* font, const std::string& path, int pixels, cons
                 while (!placed.empty() && placed.back().codepoint == ' ') placed.pop_back();
             }
         }
-        if (code == ' ' && pen == 0 && line > 0 && wrapWidth > 0) continue;  // no space opens a wrapped line
+        if (code == ' ' && pen == 0 && line > 0 && wrapWidth > 0)
+            continue;  // no space opens a wrapped line
         const int kern = previous ? TTF_GetFontKerningSizeGlyphs32(font, previous, code) : 0;
         placed.push_back({code, pen + kern, line});
         pen += kern + GlyphOf(font, path, pixels, code).advance;
@@ -185,14 +201,15 @@ void FontCache::LayOut(TTF_Font* font, const std::string& path, int pixels, cons
         const Glyph& g = GlyphOf(font, path, pixels, p.codepoint);
         out.width = std::max(out.width, p.x + std::max(g.advance, g.cellX + g.width));
         if (g.width == 0) continue;
-        const auto x0 = static_cast<float>(p.x + g.cellX), y0 = static_cast<float>(p.line * lineSkip);
-        out.glyphs.push_back({x0, y0, x0 + static_cast<float>(g.width), y0 + static_cast<float>(g.height), g.u0, g.v0,
-                              g.u1, g.v1});
+        const auto x0 = static_cast<float>(p.x + g.cellX),
+                   y0 = static_cast<float>(p.line * lineSkip);
+        out.glyphs.push_back({x0, y0, x0 + static_cast<float>(g.width),
+                              y0 + static_cast<float>(g.height), g.u0, g.v0, g.u1, g.v1});
     }
 }
 
-const TextLabel& FontCache::Label(const std::filesystem::path& fontPath, int pixels, const std::string& text,
-                                  int wrapWidth) {
+const TextLabel& FontCache::Label(const std::filesystem::path& fontPath, int pixels,
+                                  const std::string& text, int wrapWidth) {
     static const TextLabel none;
     if (text.empty() || pixels <= 0) return none;
     const std::string path = fontPath.empty() ? defaultFont_ : fontPath.string();

@@ -47,7 +47,8 @@ public:
     // The label, with no glyphs for empty text or an unusable font. `pixels` is the font's
     // size; `wrapWidth` (0: none) breaks lines at spaces so that none is wider than that many
     // pixels where a break can help; "\n" always breaks a line.
-    const TextLabel& Label(const std::filesystem::path& font, int pixels, const std::string& text, int wrapWidth = 0);
+    const TextLabel& Label(const std::filesystem::path& font, int pixels, const std::string& text,
+                           int wrapWidth = 0);
     // The font size for text `pixels` high, in the range the cache makes labels in.
     static int QuantizedPixels(float pixels);
     // Call once per frame: forgets labels that were not asked for lately.
@@ -68,11 +69,12 @@ private:
         std::uint64_t lastUsed = 0;
     };
     _TTF_Font* Font(const std::string& path, int pixels);
-    const Glyph& GlyphOf(_TTF_Font* font, const std::string& path, int pixels, std::uint32_t codepoint);
+    const Glyph& GlyphOf(_TTF_Font* font, const std::string& path, int pixels,
+                         std::uint32_t codepoint);
     bool Pack(int width, int height, int& x, int& y);
     void ResetAtlas();
-    void LayOut(_TTF_Font* font, const std::string& path, int pixels, const std::string& text, int wrapWidth,
-                TextLabel& out);
+    void LayOut(_TTF_Font* font, const std::string& path, int pixels, const std::string& text,
+                int wrapWidth, TextLabel& out);
 
     std::string defaultFont_;
     bool ttfStarted_ = false;

@@ -10,9 +10,13 @@ namespace engine::sdl {
 FramePacer::FramePacer()
     : FramePacer(
           [] {
-              return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+              return std::chrono::duration<double>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                  .count();
           },
-          [](double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }) {}
+          [](double seconds) {
+              std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+          }) {}
 
 FramePacer::FramePacer(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 

@@ -13,7 +13,7 @@ namespace engine::sdl {
 // one frame to the next; a rate of 0 or less does not wait at all.
 class FramePacer {
 public:
-    using Now = std::function<double()>;               // seconds on a steady clock
+    using Now = std::function<double()>;  // seconds on a steady clock
     using Sleep = std::function<void(double seconds)>;
 
     // Steady clock and the thread's sleep.

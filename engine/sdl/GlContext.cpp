@@ -1,14 +1,14 @@
 // An OpenGL ES 3.0 context made through SDL, on the game's window or offscreen.
 #include "engine/sdl/GlContext.h"
 
-#include <cstring>
-#include <stdexcept>
-
+#include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstring>
+#include <stdexcept>
+
 #include <GLES3/gl3.h>
-#include <SDL.h>
 
 namespace engine::sdl {
 namespace {
@@ -77,7 +77,8 @@ std::unique_ptr<GlContext> GlContext::Offscreen() {
     if (startVideo) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(std::string("cannot start SDL's offscreen video: ") + SDL_GetError());
+            throw std::runtime_error(std::string("cannot start SDL's offscreen video: ") +
+                                     SDL_GetError());
     }
     auto fail = [startVideo](const char* what) {
         const std::string reason = std::string(what) + SDL_GetError();
@@ -87,7 +88,8 @@ std::unique_ptr<GlContext> GlContext::Offscreen() {
     // Frames are drawn into framebuffer objects of their own, so the window's needs nothing.
     RequestAttributes();
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    SDL_Window* window = SDL_CreateWindow("offscreen", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window =
+        SDL_CreateWindow("offscreen", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) fail("cannot make a window for offscreen drawing: ");
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {

@@ -28,7 +28,8 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
     if (compiled != GL_TRUE) {
         const std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error("the " + std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error("the " +
+                                 std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                  " shader of " + std::string(name) + " does not compile: " + log);
     }
     return shader;
@@ -36,7 +37,8 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view source) {
 
 }  // namespace
 
-GlProgram::GlProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
+GlProgram::GlProgram(std::string_view name, std::string_view vertexSource,
+                     std::string_view fragmentSource) {
     const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fragment = 0;
     try {

@@ -14,7 +14,8 @@ namespace engine::sdl {
 // Needs a current GL context for its whole life. Not copyable.
 class GlProgram {
 public:
-    GlProgram(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource);
+    GlProgram(std::string_view name, std::string_view vertexSource,
+              std::string_view fragmentSource);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

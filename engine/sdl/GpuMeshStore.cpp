@@ -51,7 +51,8 @@ void FaceOutward(const std::vector<ModelVertex>& vertices, std::vector<std::uint
         const ModelVertex& b = vertices[indices[t + 1]];
         const ModelVertex& c = vertices[indices[t + 2]];
         const glm::vec3 wound = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::dot(wound, a.normal + b.normal + c.normal) < 0) std::swap(indices[t + 1], indices[t + 2]);
+        if (glm::dot(wound, a.normal + b.normal + c.normal) < 0)
+            std::swap(indices[t + 1], indices[t + 2]);
     }
 }
 
@@ -65,7 +66,8 @@ GpuMeshStore::GpuMeshStore() {
         const ShapeMesh& mesh = ShapeMesher::UnitMesh(static_cast<ShapeKind>(kind));
         const auto base = static_cast<std::uint32_t>(vertices.size());
         starts[kind] = indices.size();
-        for (const auto& corner : mesh.corners) vertices.push_back({corner.position, corner.normal, glm::vec4(1.0f)});
+        for (const auto& corner : mesh.corners)
+            vertices.push_back({corner.position, corner.normal, glm::vec4(1.0f)});
         for (std::uint16_t i : mesh.indices) indices.push_back(base + i);
     }
     starts[4] = indices.size();
@@ -86,7 +88,8 @@ GpuMeshStore::~GpuMeshStore() {
     }
 }
 
-GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& vertices, std::vector<std::uint32_t> indices,
+GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& vertices,
+                                           std::vector<std::uint32_t> indices,
                                            const std::vector<float>* nodes) {
     FaceOutward(vertices, indices);
     Buffers b;
@@ -95,23 +98,27 @@ GpuMeshStore::Buffers GpuMeshStore::Upload(const std::vector<ModelVertex>& verti
     glGenBuffers(1, &b.indices);
     glBindVertexArray(b.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(ModelVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, colour)));
     if (nodes) {
         glGenBuffers(1, &b.nodes);
         glBindBuffer(GL_ARRAY_BUFFER, b.nodes);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nodes->size() * sizeof(float)), nodes->data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nodes->size() * sizeof(float)),
+                     nodes->data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(8);
         glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
     }
@@ -151,7 +158,8 @@ const GpuMesh* GpuMeshStore::Posed(const ModelFile& file, int root) {
         root >= 0 ? static_cast<std::size_t>(file.nodes()[first].subtreeEnd) : file.nodes().size();
     const std::size_t count = meshes.nodeStarts[end] - meshes.nodeStarts[first];
     if (count > 0) {
-        at->second = std::make_unique<GpuMesh>(Range(meshes.vertexArray, meshes.nodeStarts[first], count));
+        at->second =
+            std::make_unique<GpuMesh>(Range(meshes.vertexArray, meshes.nodeStarts[first], count));
         at->second->posed = true;
     }
     return at->second.get();
@@ -167,18 +175,21 @@ const GpuMesh* GpuMeshStore::Merged(const ModelFile& file, int root) {
     std::vector<glm::mat4> matrices(nodes.size());
     file.Sample(nullptr, 0, poses);
     file.ToModelSpace(poses, matrices);
-    const glm::mat4 toRoot = root >= 0 ? glm::inverse(matrices[static_cast<std::size_t>(root)]) : glm::mat4(1.0f);
+    const glm::mat4 toRoot =
+        root >= 0 ? glm::inverse(matrices[static_cast<std::size_t>(root)]) : glm::mat4(1.0f);
     const std::size_t first = root >= 0 ? static_cast<std::size_t>(root) : 0;
-    const std::size_t end = root >= 0 ? static_cast<std::size_t>(nodes[first].subtreeEnd) : nodes.size();
+    const std::size_t end =
+        root >= 0 ? static_cast<std::size_t>(nodes[first].subtreeEnd) : nodes.size();
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices;
     glm::vec3 low(1e30f), high(-1e30f);
     for (std::size_t n = first; n < end; ++n)
         if (nodes[n].mesh >= 0)
-            Append(file.meshes()[static_cast<std::size_t>(nodes[n].mesh)], toRoot * matrices[n], vertices, indices, low,
-                   high);
+            Append(file.meshes()[static_cast<std::size_t>(nodes[n].mesh)], toRoot * matrices[n],
+                   vertices, indices, low, high);
     if (indices.empty()) return nullptr;
-    auto merged = std::make_unique<GpuMesh>(Range(Upload(vertices, indices).vertexArray, 0, indices.size()));
+    auto merged =
+        std::make_unique<GpuMesh>(Range(Upload(vertices, indices).vertexArray, 0, indices.size()));
     Bound(*merged, low, high);
     at->second = std::move(merged);
     return at->second.get();

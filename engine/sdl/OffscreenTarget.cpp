@@ -1,6 +1,9 @@
 // A frame drawn offscreen and read back as pixels, for captures, recordings, tests and benchmarks.
 #include "engine/sdl/OffscreenTarget.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -8,8 +11,6 @@
 #include <string>
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/sdl/GlContext.h"
 
@@ -18,16 +19,18 @@ namespace {
 
 void Storage(GLuint renderbuffer, int samples, GLenum format, int width, int height) {
     glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    if (samples > 0)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     else glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
 }
 
 }  // namespace
 
-OffscreenTarget::OffscreenTarget(int width, int height, int samples) : width_(width), height_(height) {
+OffscreenTarget::OffscreenTarget(int width, int height, int samples)
+    : width_(width), height_(height) {
     if (width <= 0 || height <= 0) {
-        throw std::runtime_error("offscreen target: size " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " must be positive");
+        throw std::runtime_error("offscreen target: size " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " must be positive");
     }
     context_ = GlContext::Offscreen();
     GLint maxSamples = 0;
@@ -38,23 +41,27 @@ OffscreenTarget::OffscreenTarget(int width, int height, int samples) : width_(wi
     glGenFramebuffers(1, &resolvedFramebuffer_);
     Storage(renderbuffers_[2], 0, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, resolvedFramebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[2]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers_[2]);
     if (samples_ > 0) {
         glGenFramebuffers(1, &drawFramebuffer_);
         Storage(renderbuffers_[0], samples_, GL_RGBA8, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers_[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  renderbuffers_[0]);
     } else {
         drawFramebuffer_ = resolvedFramebuffer_;
     }
     Storage(renderbuffers_[1], samples_, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers_[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers_[1]);
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     const std::string errors = TakeGlErrors();
     if (status != GL_FRAMEBUFFER_COMPLETE || !errors.empty()) {
-        throw std::runtime_error("offscreen target: the framebuffer of " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " cannot be made (status " + std::to_string(status) +
-                                 (errors.empty() ? "" : ", " + errors) + ")");
+        throw std::runtime_error("offscreen target: the framebuffer of " + std::to_string(width) +
+                                 " x " + std::to_string(height) + " cannot be made (status " +
+                                 std::to_string(status) + (errors.empty() ? "" : ", " + errors) +
+                                 ")");
     }
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }
@@ -78,7 +85,8 @@ void OffscreenTarget::EndFrame() {
     if (drawFramebuffer_ == resolvedFramebuffer_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolvedFramebuffer_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
 }
 
@@ -111,10 +119,11 @@ Rgba OffscreenTarget::PixelAt(int x, int y) const {
 
 bool OffscreenTarget::SavePng(const std::filesystem::path& path) const {
     auto* data = const_cast<std::uint8_t*>(Pixels().data());
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(data, width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(data, width_, height_, 32, width_ * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     const bool saved = surface && IMG_SavePNG(surface, path.string().c_str()) == 0;
-    if (!saved) std::fprintf(stderr, "cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+    if (!saved)
+        std::fprintf(stderr, "cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -1,11 +1,11 @@
 // Reading PNG files through SDL_image.
 #include "engine/sdl/PngImage.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace engine::sdl {
 
@@ -17,16 +17,20 @@ Rgba PngImage::PixelAt(int x, int y) const {
 
 std::optional<PngImage> ReadPng(const std::filesystem::path& file) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        std::fprintf(stderr, "cannot read the picture %s: %s\n", file.string().c_str(), SDL_GetError());
+        std::fprintf(stderr, "cannot read the picture %s: %s\n", file.string().c_str(),
+                     SDL_GetError());
         return std::nullopt;
     }
-    PngImage image{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+    PngImage image{rgba->w, rgba->h,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(image.pixels.data() + y * row, static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+        std::memcpy(image.pixels.data() + y * row,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
     SDL_FreeSurface(rgba);
     return image;
 }

@@ -54,7 +54,8 @@ glm::mat4 GlClip(const glm::mat4& projection) {
 }
 
 float LargestScale(const glm::mat4& m) {
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                               glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
@@ -65,7 +66,8 @@ ScenePass::ScenePass(ModelLibrary& models)
       lit_("lit scene", SceneShaders::LitVertex(false), SceneShaders::LitFragment()),
       litPosed_("lit posed models", SceneShaders::LitVertex(true), SceneShaders::LitFragment()),
       depth_("scene depth", SceneShaders::DepthVertex(false), SceneShaders::DepthFragment()),
-      depthPosed_("posed models' depth", SceneShaders::DepthVertex(true), SceneShaders::DepthFragment()),
+      depthPosed_("posed models' depth", SceneShaders::DepthVertex(true),
+                  SceneShaders::DepthFragment()),
       shadow_(kShadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
     glGenTextures(1, &posesTexture_);
@@ -129,7 +131,8 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
             const GlProgram& program = posed ? depthPosed_ : depth_;
             glUseProgram(program.id());
             glUniform1i(program.Uniform("uPoses"), 2);
-            glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+            glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                               glm::value_ptr(clip));
             DrawList(kWaterDepth, posed, clip, stats);
         }
     }
@@ -160,7 +163,8 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
         glUniform1i(program.Uniform("uPoses"), 2);
         glUniform2f(program.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
         glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
-        glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE, glm::value_ptr(shadow_.textureMatrix()));
+        glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE,
+                           glm::value_ptr(shadow_.textureMatrix()));
         glUniform3fv(program.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
         glUniform3fv(program.Uniform("uSunColour"), 1, glm::value_ptr(kSunColour));
         glUniform3fv(program.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
@@ -179,8 +183,9 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    water_.Draw(view, projection, clip, glm::vec2(width, height), static_cast<float>(world.time().time()),
-                {kTowardSun, kSunColour, kSkyColour}, stats);
+    water_.Draw(view, projection, clip, glm::vec2(width, height),
+                static_cast<float>(world.time().time()), {kTowardSun, kSunColour, kSkyColour},
+                stats);
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE1);
@@ -196,7 +201,8 @@ void ScenePass::DrawShadows(Casters casters, FrameStats& stats) {
         const GlProgram& program = posed ? depthPosed_ : depth_;
         glUseProgram(program.id());
         glUniform1i(program.Uniform("uPoses"), 2);
-        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadow_.viewProjection()));
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(shadow_.viewProjection()));
         DrawList(kShadow, posed, shadow_.viewProjection(), stats, casters);
     }
 }
@@ -212,7 +218,8 @@ void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) 
             const auto& shape = static_cast<const Shape&>(*component);
             if (shape.enabled() && shape.colour.a > 0) {
                 const GpuMesh& mesh = meshes_.Shape(shape.shape);
-                Add(mesh, mesh.centre, mesh.halfSize, {glm::scale(matrix, shape.size), LinearColour(shape.colour)},
+                Add(mesh, mesh.centre, mesh.halfSize,
+                    {glm::scale(matrix, shape.size), LinearColour(shape.colour)},
                     shape.shape != ShapeKind::Plane && shape.colour.a >= 1, shape.colour.a < 1);
             }
         } else if (type == typeid(Model)) {
@@ -253,14 +260,17 @@ void ScenePass::AddModel(const Model& model, const glm::mat4& matrix) {
         const auto node = static_cast<std::size_t>(n);
         const glm::mat4 world = matrix * nodeMatrices_[node];
         const glm::mat4 rows = glm::transpose(world);
-        std::copy(&rows[0], &rows[0] + 3, poses_.begin() + static_cast<std::ptrdiff_t>(pose) + 3 * n);
+        std::copy(&rows[0], &rows[0] + 3,
+                  poses_.begin() + static_cast<std::ptrdiff_t>(pose) + 3 * n);
         if (const int m = file->nodes()[node].mesh; m >= 0) {
             // The part's box as posed, in the object's space.
             const ModelMesh& part = file->meshes()[static_cast<std::size_t>(m)];
             const glm::mat4& local = nodeMatrices_[node];
-            const glm::vec3 centre(local * glm::vec4(0.5f * (part.boundsMin + part.boundsMax), 1.0f));
+            const glm::vec3 centre(local *
+                                   glm::vec4(0.5f * (part.boundsMin + part.boundsMax), 1.0f));
             const glm::vec3 size = 0.5f * (part.boundsMax - part.boundsMin);
-            const glm::vec3 half = glm::abs(glm::vec3(local[0])) * size.x + glm::abs(glm::vec3(local[1])) * size.y +
+            const glm::vec3 half = glm::abs(glm::vec3(local[0])) * size.x +
+                                   glm::abs(glm::vec3(local[1])) * size.y +
                                    glm::abs(glm::vec3(local[2])) * size.z;
             low = glm::min(low, centre - half);
             high = glm::max(high, centre + half);
@@ -269,8 +279,8 @@ void ScenePass::AddModel(const Model& model, const glm::mat4& matrix) {
     Add(*mesh, 0.5f * (low + high), 0.5f * (high - low), {matrix, tint, pose}, model.castShadows);
 }
 
-void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize, const Instance& instance, bool casts,
-                    bool blended) {
+void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize,
+                    const Instance& instance, bool casts, bool blended) {
     if (mesh.indexCount == 0) return;
     const glm::mat4& matrix = instance.model;
     const glm::vec3 centre(matrix * glm::vec4(boxCentre, 1.0f));
@@ -281,7 +291,8 @@ void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize
     if (added) batch.seen = batches_.size();
     if (casts && shadow_.MayCast(centre, radius)) batch.lists[kShadow].push_back(instance);
     for (const glm::vec4& plane : frustum_)
-        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane))) return;
+        if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius * glm::length(glm::vec3(plane)))
+            return;
     if (blended) return batch.lists[kBlended].push_back(instance);
     batch.lists[kLit].push_back(instance);
     batch.largest = std::max(batch.largest, radius);
@@ -305,7 +316,8 @@ void ScenePass::Order() {
     order_.clear();
     for (auto& [key, batch] : batches_) order_.emplace_back(key, &batch);
     std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.second->largest, a.second->seen) < std::tie(b.second->largest, b.second->seen);
+        return std::tie(a.second->largest, a.second->seen) <
+               std::tie(b.second->largest, b.second->seen);
     });
 }
 
@@ -314,8 +326,10 @@ bool ScenePass::StillCastersChanged() {
     for (auto& [key, batch] : batches_) {
         const std::vector<Instance>& casters = batch.lists[kShadow];
         // A posed figure's instance stays the same while its pose changes under it.
-        const bool same = !key.mesh->posed && !casters.empty() && casters.size() == batch.lastCasters.size() &&
-                          std::memcmp(casters.data(), batch.lastCasters.data(), casters.size() * sizeof(Instance)) == 0;
+        const bool same = !key.mesh->posed && !casters.empty() &&
+                          casters.size() == batch.lastCasters.size() &&
+                          std::memcmp(casters.data(), batch.lastCasters.data(),
+                                      casters.size() * sizeof(Instance)) == 0;
         if (!same) batch.lastCasters = casters;
         batch.stillFrames = same ? batch.stillFrames + 1 : 0;
         if ((batch.stillFrames >= kSettleFrames) != batch.cached) changed = true;
@@ -345,13 +359,16 @@ void ScenePass::UploadPoses() {
     glBindTexture(GL_TEXTURE_2D, posesTexture_);
     if (rows > poseRows_) {
         poseRows_ = rows;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPoseTextureWidth, poseRows_, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kPoseTextureWidth, poseRows_, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPoseTextureWidth, rows, GL_RGBA, GL_FLOAT, poses_.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kPoseTextureWidth, rows, GL_RGBA, GL_FLOAT,
+                    poses_.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void ScenePass::DrawList(List list, bool posed, const glm::mat4& viewProjection, FrameStats& stats, Casters casters) {
+void ScenePass::DrawList(List list, bool posed, const glm::mat4& viewProjection, FrameStats& stats,
+                         Casters casters) {
     // GL's own projections turn space inside out (a negative determinant) and show outward faces
     // counter-clockwise; a projection that keeps space as it is shows them clockwise.
     const bool turned = glm::determinant(viewProjection) > 0;
@@ -368,17 +385,20 @@ void ScenePass::DrawList(List list, bool posed, const glm::mat4& viewProjection,
         for (GLuint column = 0; column < 4; ++column) {
             const GLuint at = 3 + column;
             glEnableVertexAttribArray(at);
-            glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(batch.offsets[list] + column * sizeof(glm::vec4)));
+            glVertexAttribPointer(
+                at, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(batch.offsets[list] + column * sizeof(glm::vec4)));
             glVertexAttribDivisor(at, 1);
         }
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, tint)));
+        glVertexAttribPointer(
+            7, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, tint)));
         glVertexAttribDivisor(7, 1);
         glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, pose)));
+        glVertexAttribPointer(
+            9, 1, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(batch.offsets[list] + offsetof(Instance, pose)));
         glVertexAttribDivisor(9, 1);
         stats.Time([&] {
             glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT,

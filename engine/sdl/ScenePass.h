@@ -13,9 +13,9 @@
 
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ModelPoser.h"
+#include "engine/sdl/FrameStats.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/GpuMeshStore.h"
-#include "engine/sdl/FrameStats.h"
 #include "engine/sdl/ShadowMap.h"
 #include "engine/sdl/WaterPass.h"
 
@@ -32,11 +32,11 @@ namespace engine::sdl {
 // lit by one sun with shadows and by the sky, into the framebuffer bound when Draw is called
 // (which must have a depth buffer, cleared by the caller), then every enabled Water over them.
 // Opaque things rely on the depth buffer; their batches go smallest first, so the broad ground
-// is drawn last and its pixels under everything standing on it fail the depth test unshaded. See-through
-// shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended, without writing
-// depth or casting shadows. Opaque triangles turned away from the eye (or from the sun, in the
-// shadow map) are left out: the meshes are wound outward (GpuMeshStore), and mirrored instances are
-// batched apart and drawn with the winding turned round.
+// is drawn last and its pixels under everything standing on it fail the depth test unshaded.
+// See-through shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended,
+// without writing depth or casting shadows. Opaque triangles turned away from the eye (or from the
+// sun, in the shadow map) are left out: the meshes are wound outward (GpuMeshStore), and mirrored
+// instances are batched apart and drawn with the winding turned round.
 //
 // Light: a sun from high on the camera's left and behind it (so a standing figure's shadow falls
 // beside it, toward the top of the screen), warm white; every surface also gets the sky's light,
@@ -88,12 +88,12 @@ private:
     struct Batch {
         std::vector<Instance> lists[kLists];
         std::vector<float> litBottoms;  // the lowest world y of each lit instance's box
-        float largest = 0;  // the radius of its largest lit instance
+        float largest = 0;              // the radius of its largest lit instance
         std::size_t seen = 0;  // how many batches there were when this one began: the scene's order
         GLintptr offsets[kLists] = {};
         std::vector<Instance> lastCasters;  // last frame's shadow list, to tell whether it moved
-        int stillFrames = 0;  // frames its shadow list has stayed exactly as it is
-        bool cached = false;  // drawn into the still casters' picture
+        int stillFrames = 0;                // frames its shadow list has stayed exactly as it is
+        bool cached = false;                // drawn into the still casters' picture
     };
     // Which of the shadow casters a draw takes: those in the still casters' picture or the rest.
     enum class Casters { kAll, kStill, kMoving };
@@ -113,8 +113,8 @@ private:
     void Walk(const Transform& transform, const glm::mat4& parentMatrix);
     void AddModel(const Model& model, const glm::mat4& matrix);
     // `centre` and `halfSize`: the box round what the instance shows, in its own space.
-    void Add(const GpuMesh& mesh, glm::vec3 centre, glm::vec3 halfSize, const Instance& instance, bool casts,
-             bool blended = false);
+    void Add(const GpuMesh& mesh, glm::vec3 centre, glm::vec3 halfSize, const Instance& instance,
+             bool casts, bool blended = false);
     void PickWaterDepth();
     void UploadInstances();
     void UploadPoses();

@@ -107,7 +107,8 @@ in vec3 vNormal;
 in vec4 vColour;
 in vec4 vShadow;
 out vec4 fragColour;
-)") + kGrade + R"(
+)") + kGrade +
+           R"(
 float Sunlit() {
     vec3 p = vShadow.xyz / vShadow.w;
     if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
@@ -181,7 +182,8 @@ uniform float uShallowDepth;
 in vec3 vWorld;
 in float vViewDepth;
 out vec4 fragColour;
-)") + kWaves + kGrade + R"(
+)") + kWaves +
+           kGrade + R"(
 float ViewDepth(float d) {
     return (uDepthTerms.y - d * uDepthTerms.w) / (d * uDepthTerms.z - uDepthTerms.x);
 }

@@ -1,11 +1,11 @@
 // The mixer that makes the game's sound through SDL_mixer, one channel per voice.
 #include "engine/sdl/SdlAudioBackend.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "engine/log/Log.h"
 
@@ -18,7 +18,8 @@ constexpr int kMostChannels = 256;
 
 SdlAudioBackend::SdlAudioBackend(Log& log) : log_(log) {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_.Warning(std::string("no sound: the audio device cannot be opened (") + Mix_GetError() + ")");
+        log_.Warning(std::string("no sound: the audio device cannot be opened (") + Mix_GetError() +
+                     ")");
         return;
     }
     open_ = true;
@@ -39,7 +40,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioVoice& voice) {
     if (found != chunks_.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk)
-        log_.Warning("sound \"" + voice.clip + "\" (" + file + ") cannot be played: " + Mix_GetError() +
+        log_.Warning("sound \"" + voice.clip + "\" (" + file +
+                     ") cannot be played: " + Mix_GetError() +
                      (voice.sourcePath.empty() ? "" : "; asked for by " + voice.sourcePath));
     chunks_.emplace(file, chunk);
     return chunk;
@@ -76,7 +78,8 @@ int SdlAudioBackend::ChannelOf(std::uint64_t voice) const {
 }
 
 void SdlAudioBackend::ApplyGain(int channel) const {
-    const float gain = std::clamp(channels_[static_cast<std::size_t>(channel)].gain * listener_, 0.0f, 1.0f);
+    const float gain =
+        std::clamp(channels_[static_cast<std::size_t>(channel)].gain * listener_, 0.0f, 1.0f);
     Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 

@@ -1,10 +1,10 @@
 // Vibrations as a gamepad rumble on the first connected pad that can rumble.
 #include "engine/sdl/SdlHapticsBackend.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL.h>
 
 namespace engine::sdl {
 
@@ -29,7 +29,9 @@ Pulse PulseOf(HapticPreset preset) {
     return {0.0f, 0.0f, 0.0f};
 }
 
-Uint16 Motor(float strength) { return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF)); }
+Uint16 Motor(float strength) {
+    return static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF));
+}
 
 }  // namespace
 

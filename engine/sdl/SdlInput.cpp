@@ -1,11 +1,12 @@
 // The window's mouse, touch and keys as the game's primary pointer and key presses.
 #include "engine/sdl/SdlInput.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include <SDL.h>
 #include <glm/common.hpp>
 
 namespace engine::sdl {
@@ -41,12 +42,16 @@ E Offset(E first, int by) {
 }
 
 std::optional<Key> KeyOf(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return Offset(Key::A, code - SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return Offset(Key::A, code - SDL_SCANCODE_A);
     // SDL orders the digit row 1..9, 0.
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return Offset(Key::Alpha1, code - SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return Offset(Key::Alpha1, code - SDL_SCANCODE_1);
     if (code == SDL_SCANCODE_0) return Key::Alpha0;
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return Offset(Key::F1, code - SDL_SCANCODE_F1);
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) return Offset(Key::Keypad1, code - SDL_SCANCODE_KP_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return Offset(Key::F1, code - SDL_SCANCODE_F1);
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return Offset(Key::Keypad1, code - SDL_SCANCODE_KP_1);
     switch (code) {
         case SDL_SCANCODE_KP_0: return Key::Keypad0;
         case SDL_SCANCODE_KP_PLUS: return Key::KeypadPlus;
@@ -74,7 +79,9 @@ glm::vec2 SdlInput::FromWindow(float x, float y) const {
     return {x * scale.x, (windowUnits_.y - y) * scale.y};
 }
 
-glm::vec2 SdlInput::FromTouch(float x, float y) const { return {x * pixels_.x, (1.0f - y) * pixels_.y}; }
+glm::vec2 SdlInput::FromTouch(float x, float y) const {
+    return {x * pixels_.x, (1.0f - y) * pixels_.y};
+}
 
 void SdlInput::Push(InputEvent event) {
     if (event.kind == InputEvent::Kind::PointerMove && !pending_.empty() &&
@@ -95,7 +102,8 @@ void SdlInput::Handle(const SDL_Event& event) {
         case SDL_FINGERMOTION: HandleTouch(event); break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
-            if (const std::optional<Key> key = KeyOf(event.key.keysym.scancode)) Push(InputEvent::KeyPress(*key));
+            if (const std::optional<Key> key = KeyOf(event.key.keysym.scancode))
+                Push(InputEvent::KeyPress(*key));
             break;
         default: break;
     }
@@ -105,7 +113,8 @@ void SdlInput::HandleMouse(const SDL_Event& event) {
     if (finger_) return;
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
-        Push(InputEvent::Move(FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+        Push(InputEvent::Move(
+            FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
         return;
     }
     const SDL_MouseButtonEvent& button = event.button;
@@ -134,7 +143,9 @@ void SdlInput::HandleTouch(const SDL_Event& event) {
 }
 
 std::vector<InputEvent> SdlInput::Poll(double) {
-    const auto isPress = [](const InputEvent& e) { return e.kind == InputEvent::Kind::PointerPress; };
+    const auto isPress = [](const InputEvent& e) {
+        return e.kind == InputEvent::Kind::PointerPress;
+    };
     auto second = std::find_if(pending_.begin(), pending_.end(), isPress);
     if (second != pending_.end()) second = std::find_if(second + 1, pending_.end(), isPress);
     std::vector<InputEvent> now(pending_.begin(), second);

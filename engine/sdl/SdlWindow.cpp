@@ -1,21 +1,23 @@
 // The game's one resizable window and the OpenGL ES context that draws into it.
 #include "engine/sdl/SdlWindow.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
-#include "engine/sdl/GlContext.h"
+#include <GLES3/gl3.h>
 
+#include "engine/sdl/GlContext.h"
 #include "engine/sdl/SdlInput.h"
 
 namespace engine::sdl {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::string& error) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
+    Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     GlContext::RequestAttributes();
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.size.x, settings.size.y, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.size.x, settings.size.y, flags);
     if (!window) {
         error = SDL_GetError();
         return nullptr;

@@ -22,10 +22,10 @@ struct WindowSettings {
 
 class GlContext;
 
-// The game's one window and the OpenGL ES 3.0 context that draws into it: resizable. Swaps do not wait for the display's refresh; the frame loop paces itself to the
-// game's frame rate.
-// The window appears with its first presented frame, so nobody sees (or clicks) it before the
-// game has drawn. Needs a started SdlPlatform, which must outlive it.
+// The game's one window and the OpenGL ES 3.0 context that draws into it: resizable. Swaps do not
+// wait for the display's refresh; the frame loop paces itself to the game's frame rate. The window
+// appears with its first presented frame, so nobody sees (or clicks) it before the game has drawn.
+// Needs a started SdlPlatform, which must outlive it.
 class SdlWindow final : public RenderTarget {
 public:
     // The open window, or none with `error` saying why.

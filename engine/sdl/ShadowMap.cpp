@@ -37,7 +37,8 @@ glm::vec3 OnLevel(const glm::mat4& inverse, float x, float y, float level) {
 }  // namespace
 
 ShadowMap::ShadowMap(int size) : size_(size) {
-    if (!target_.Make(size, size, DepthTarget::Reading::Compared) || !still_.Make(size, size, DepthTarget::Reading::Plain)) {
+    if (!target_.Make(size, size, DepthTarget::Reading::Compared) ||
+        !still_.Make(size, size, DepthTarget::Reading::Plain)) {
         target_.Free();
         still_.Free();
         throw std::runtime_error("the shadow map's framebuffer is incomplete");
@@ -82,14 +83,15 @@ void ShadowMap::Fit(const glm::mat4& cameraViewProjection, glm::vec3 towardSun) 
 }
 
 glm::mat4 ShadowMap::textureMatrix() const {
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
     return toTexture * viewProjection_;
 }
 
 bool ShadowMap::MayCast(glm::vec3 centre, float radius) const {
     const glm::vec3 p(view_ * glm::vec4(centre, 1.0f));
-    return p.x + radius >= low_.x && p.x - radius <= high_.x && p.y + radius >= low_.y && p.y - radius <= high_.y &&
-           p.z - radius <= high_.z;
+    return p.x + radius >= low_.x && p.x - radius <= high_.x && p.y + radius >= low_.y &&
+           p.y - radius <= high_.y && p.z - radius <= high_.z;
 }
 
 }  // namespace engine::sdl

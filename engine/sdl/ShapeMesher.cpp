@@ -12,7 +12,8 @@ namespace {
 constexpr int kRoundSides = 12;
 constexpr int kSphereRings = 6;
 
-void AddQuad(ShapeMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
+void AddQuad(ShapeMesh& mesh, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
+             glm::vec3 normal) {
     const auto first = static_cast<std::uint16_t>(mesh.corners.size());
     for (glm::vec3 p : {a, b, c, d}) mesh.corners.push_back({p, normal});
     for (int i : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<std::uint16_t>(first + i));
@@ -59,12 +60,14 @@ ShapeMesh MakeCylinder() {
         mesh.corners.push_back({b, glm::normalize(glm::vec3(b.x, 0, b.z))});
         mesh.corners.push_back({c, glm::normalize(glm::vec3(c.x, 0, c.z))});
         mesh.corners.push_back({d, glm::normalize(glm::vec3(d.x, 0, d.z))});
-        for (int k : {0, 1, 2, 0, 2, 3}) mesh.indices.push_back(static_cast<std::uint16_t>(first + k));
+        for (int k : {0, 1, 2, 0, 2, 3})
+            mesh.indices.push_back(static_cast<std::uint16_t>(first + k));
     }
     for (float y : {-0.5f, 0.5f}) {
         const auto centre = static_cast<std::uint16_t>(mesh.corners.size());
         mesh.corners.push_back({{0, y, 0}, {0, y * 2, 0}});
-        for (int i = 0; i < kRoundSides; ++i) mesh.corners.push_back({Around(i, r, y), {0, y * 2, 0}});
+        for (int i = 0; i < kRoundSides; ++i)
+            mesh.corners.push_back({Around(i, r, y), {0, y * 2, 0}});
         for (int i = 0; i < kRoundSides; ++i) {
             mesh.indices.push_back(centre);
             mesh.indices.push_back(static_cast<std::uint16_t>(centre + 1 + i));
@@ -81,7 +84,8 @@ ShapeMesh MakeSphere() {
         const float polar = pi * static_cast<float>(ring) / kSphereRings;
         for (int i = 0; i <= kRoundSides; ++i) {
             const float a = 2.0f * pi * static_cast<float>(i) / kRoundSides;
-            const glm::vec3 n(std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a));
+            const glm::vec3 n(std::sin(polar) * std::cos(a), std::cos(polar),
+                              std::sin(polar) * std::sin(a));
             mesh.corners.push_back({n * 0.5f, n});
         }
     }
@@ -98,7 +102,8 @@ ShapeMesh MakeSphere() {
 }  // namespace
 
 const ShapeMesh& ShapeMesher::UnitMesh(ShapeKind kind) {
-    static const std::array<ShapeMesh, 4> meshes{MakeBox(), MakeCylinder(), MakeSphere(), MakePlane()};
+    static const std::array<ShapeMesh, 4> meshes{MakeBox(), MakeCylinder(), MakeSphere(),
+                                                 MakePlane()};
     switch (kind) {
         case ShapeKind::Box: return meshes[0];
         case ShapeKind::Cylinder: return meshes[1];

@@ -1,13 +1,14 @@
 // PNG pictures as GL textures, loaded on first use with their colour premultiplied by alpha.
 #include "engine/sdl/TextureCache.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include <GLES3/gl3.h>
-#include <SDL.h>
-#include <SDL_image.h>
 
 namespace engine::sdl {
 namespace {
@@ -20,7 +21,8 @@ GLuint Upload(const std::uint8_t* rgba, int width, int height, bool mipmapped) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
@@ -31,10 +33,12 @@ std::vector<std::uint8_t> Premultiplied(const SDL_Surface* rgba, bool white) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     std::uint8_t* to = out.data();
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) +
+                           static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x, from += 4, to += 4) {
             const unsigned a = from[3];
-            for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>(((white ? 255u : from[c]) * a + 127) / 255);
+            for (int c = 0; c < 3; ++c)
+                to[c] = static_cast<std::uint8_t>(((white ? 255u : from[c]) * a + 127) / 255);
             to[3] = from[3];
         }
     }
@@ -81,14 +85,17 @@ TextureCache::Entry& TextureCache::Load(const std::filesystem::path& path) {
     if (auto it = entries_.find(key); it != entries_.end()) return it->second;
     Entry& entry = entries_[key];
     SDL_Surface* loaded = IMG_Load(key.c_str());
-    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* rgba =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!rgba) {
         failures_.push_back("cannot load the picture " + key + ": " + SDL_GetError());
         return entry;
     }
-    entry.normal = {Upload(Premultiplied(rgba, false).data(), rgba->w, rgba->h, true), rgba->w, rgba->h};
-    entry.silhouette = {Upload(Premultiplied(rgba, true).data(), rgba->w, rgba->h, true), rgba->w, rgba->h};
+    entry.normal = {Upload(Premultiplied(rgba, false).data(), rgba->w, rgba->h, true), rgba->w,
+                    rgba->h};
+    entry.silhouette = {Upload(Premultiplied(rgba, true).data(), rgba->w, rgba->h, true), rgba->w,
+                        rgba->h};
     SDL_FreeSurface(rgba);
     return entry;
 }

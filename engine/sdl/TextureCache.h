@@ -31,7 +31,9 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     const TextureInfo& Get(const std::filesystem::path& path) { return Load(path).normal; }
-    const TextureInfo& Silhouette(const std::filesystem::path& path) { return Load(path).silhouette; }
+    const TextureInfo& Silhouette(const std::filesystem::path& path) {
+        return Load(path).silhouette;
+    }
     unsigned White() const { return white_; }
     unsigned SoftDot() const { return softDot_; }
     // Messages for files that failed since the last call, each file once.

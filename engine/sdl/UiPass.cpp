@@ -59,7 +59,8 @@ void UiPass::Walk(const Transform& transform, const Canvas& canvas) {
 
 void UiPass::DrawImage(const Image& image, const UiFrame& frame) {
     float x0 = std::round(frame.screen.min.x), x1 = std::round(frame.screen.max.x);
-    float y0 = std::round(target_.y - frame.screen.max.y), y1 = std::round(target_.y - frame.screen.min.y);
+    float y0 = std::round(target_.y - frame.screen.max.y),
+          y1 = std::round(target_.y - frame.screen.min.y);
     if (x1 <= x0 || y1 <= y0) return;
     const float fraction = image.drawnFraction();
     if (fraction <= 0) return;
@@ -98,24 +99,27 @@ void UiPass::DrawImage(const Image& image, const UiFrame& frame) {
 
 // Without a border the sprite stretches over the whole rectangle; with one, its corners keep
 // their size (the pieces come from the image's own nine-slice layout).
-void UiPass::DrawSliced(const Image& image, const TextureInfo& texture, const UiFrame& frame, Rgba colour) {
+void UiPass::DrawSliced(const Image& image, const TextureInfo& texture, const UiFrame& frame,
+                        Rgba colour) {
     if (!texture.texture) {
         out_->Quad(std::round(frame.screen.min.x), std::round(target_.y - frame.screen.max.y),
-                   std::round(frame.screen.max.x), std::round(target_.y - frame.screen.min.y), colour);
+                   std::round(frame.screen.max.x), std::round(target_.y - frame.screen.min.y),
+                   colour);
         return;
     }
     const glm::vec2 size(static_cast<float>(texture.width), static_cast<float>(texture.height));
     for (const ImageSlice& slice : image.Slices(frame.screen, size, frame.scale.y)) {
         out_->Quad(std::round(slice.screen.min.x), std::round(target_.y - slice.screen.max.y),
-                   std::round(slice.screen.max.x), std::round(target_.y - slice.screen.min.y), colour,
-                   slice.source.min.x / size.x, slice.source.min.y / size.y, slice.source.max.x / size.x,
-                   slice.source.max.y / size.y);
+                   std::round(slice.screen.max.x), std::round(target_.y - slice.screen.min.y),
+                   colour, slice.source.min.x / size.x, slice.source.min.y / size.y,
+                   slice.source.max.x / size.x, slice.source.max.y / size.y);
     }
 }
 
 // A sweep about the centre from the middle of the starting edge, clockwise unless told otherwise.
 void UiPass::DrawRadial(const Image& image, float x0, float y0, float x1, float y1, Rgba colour) {
-    const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1), hw = 0.5f * (x1 - x0), hh = 0.5f * (y1 - y0);
+    const float cx = 0.5f * (x0 + x1), cy = 0.5f * (y0 + y1), hw = 0.5f * (x1 - x0),
+                hh = 0.5f * (y1 - y0);
     // Angles on screen (y down): 0 points right, positive turns clockwise.
     float start = kPi / 2;  // bottom
     switch (image.fillStart()) {
@@ -145,19 +149,24 @@ void UiPass::DrawText(const Text& text, const UiFrame& frame) {
     if (pixels < 3) return;
     const float boxW = frame.screen.width(), boxH = frame.screen.height();
     const int wrap = boxW > 1 ? static_cast<int>(boxW) + 1 : 0;
-    const TextLabel& label = fonts_.Label(text.font.path(), FontCache::QuantizedPixels(pixels), text.text, wrap);
+    const TextLabel& label =
+        fonts_.Label(text.font.path(), FontCache::QuantizedPixels(pixels), text.text, wrap);
     if (label.glyphs.empty()) return;
     const float w = static_cast<float>(label.width), h = static_cast<float>(label.height);
     const int align = static_cast<int>(text.alignment);
-    const float ax = static_cast<float>(align % 3) * 0.5f, ay = static_cast<float>(align / 3) * 0.5f;
+    const float ax = static_cast<float>(align % 3) * 0.5f,
+                ay = static_cast<float>(align / 3) * 0.5f;
     const float x0 = std::round(frame.screen.min.x + ax * (boxW - w));
     const float y0 = std::round(target_.y - frame.screen.max.y + ay * (boxH - h));
     out_->Begin({}, label.texture);
     auto glyphs = [&](float dy, Rgba colour) {
         for (const GlyphQuad& g : label.glyphs)
-            out_->Quad(x0 + g.x0, y0 + dy + g.y0, x0 + g.x1, y0 + dy + g.y1, colour, g.u0, g.v0, g.u1, g.v1);
+            out_->Quad(x0 + g.x0, y0 + dy + g.y0, x0 + g.x1, y0 + dy + g.y1, colour, g.u0, g.v0,
+                       g.u1, g.v1);
     };
-    if (IsLightColour(text.colour)) glyphs(std::max(1.0f, std::round(pixels / 18)), ToRgba({0.1f, 0.15f, 0.25f, text.colour.a}, 1, 0.35f));
+    if (IsLightColour(text.colour))
+        glyphs(std::max(1.0f, std::round(pixels / 18)),
+               ToRgba({0.1f, 0.15f, 0.25f, text.colour.a}, 1, 0.35f));
     glyphs(0, ToRgba(text.colour));
 }
 

@@ -39,7 +39,8 @@ public:
 private:
     void Walk(const Transform& transform, const Canvas& canvas);
     void DrawImage(const Image& image, const UiFrame& frame);
-    void DrawSliced(const Image& image, const TextureInfo& texture, const UiFrame& frame, Rgba colour);
+    void DrawSliced(const Image& image, const TextureInfo& texture, const UiFrame& frame,
+                    Rgba colour);
     void DrawRadial(const Image& image, float x0, float y0, float x1, float y1, Rgba colour);
     void DrawText(const Text& text, const UiFrame& frame);
 

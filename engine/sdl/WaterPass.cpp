@@ -21,9 +21,11 @@ void SetColour(GLint location, const Colour& colour) {
 
 }  // namespace
 
-WaterPass::WaterPass() : program_("water", SceneShaders::WaterVertex(), SceneShaders::WaterFragment()) {
+WaterPass::WaterPass()
+    : program_("water", SceneShaders::WaterVertex(), SceneShaders::WaterFragment()) {
     // The surface is flat (the swell is shaded per pixel), so one quad covers it.
-    const glm::vec3 corners[] = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+    const glm::vec3 corners[] = {
+        {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
     const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
     glGenVertexArrays(1, &quad_);
     glGenBuffers(1, &quadVertices_);
@@ -69,8 +71,8 @@ void WaterPass::BeginDepth(int width, int height, FrameStats& stats) {
     drawn_ = std::min(drawn_ + 1, 2);
 }
 
-void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
-                     float time, const Light& light, FrameStats& stats) {
+void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip,
+                     glm::vec2 targetSize, float time, const Light& light, FrameStats& stats) {
     if (surfaces_.empty()) return;
     const GLuint p = program_.id();
     glUseProgram(p);
@@ -80,7 +82,8 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
     glUniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
     glUniform2f(program_.Uniform("uTargetSize"), targetSize.x, targetSize.y);
-    glUniform4f(program_.Uniform("uDepthTerms"), projection[2][2], projection[3][2], projection[2][3], projection[3][3]);
+    glUniform4f(program_.Uniform("uDepthTerms"), projection[2][2], projection[3][2],
+                projection[2][3], projection[3][3]);
     // The camera's forward in world space is the view matrix's third row.
     const glm::vec3 forward(view[0][2], view[1][2], view[2][2]);
     glUniform1f(program_.Uniform("uVerticalPerDepth"), std::max(0.05f, std::abs(forward.y)));
@@ -103,7 +106,8 @@ void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const g
         SetColour(program_.Uniform("uDeepColour"), w.deepColour);
         SetColour(program_.Uniform("uShallowColour"), w.shallowColour);
         const glm::vec4 foam = LinearColour(w.foamColour);
-        glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z, std::clamp(foam.w, 0.0f, 1.0f));
+        glUniform4f(program_.Uniform("uFoamColour"), foam.x, foam.y, foam.z,
+                    std::clamp(foam.w, 0.0f, 1.0f));
         glUniform1f(program_.Uniform("uShallowDepth"), std::max(0.01f, w.shallowDepth));
         stats.Time([] { glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr); });
         stats.Add(2);

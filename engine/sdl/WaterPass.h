@@ -9,8 +9,8 @@
 
 #include "engine/object/Ref.h"
 #include "engine/sdl/DepthTarget.h"
-#include "engine/sdl/GlProgram.h"
 #include "engine/sdl/FrameStats.h"
+#include "engine/sdl/GlProgram.h"
 
 namespace engine {
 class Water;
@@ -23,8 +23,8 @@ namespace engine::sdl {
 // scene pass into this pass's depth target, at half the frame's size: the shallows and the foam
 // are soft, and that picture costs a quarter of the pixels), compared with the water surface's own
 // depth. The sea reads the picture of the frame before (this frame's on the first frame at a
-// size or of another sea): reading a picture drawn in the same frame makes a software rasteriser finish the whole
-// frame first, and the shore moves far too little in a frame for the lag to show.
+// size or of another sea): reading a picture drawn in the same frame makes a software rasteriser
+// finish the whole frame first, and the shore moves far too little in a frame for the lag to show.
 // Needs a current GL context for its whole life. Not copyable.
 class WaterPass {
 public:
@@ -52,8 +52,8 @@ public:
     void BeginDepth(int width, int height, FrameStats& stats);
     // Draws every water added into the framebuffer bound, over the opaque scene already in it.
     // `view` and `projection` are the camera's (depth in [0, 1]), `clip` its GL clip matrix.
-    void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip, glm::vec2 targetSize,
-              float time, const Light& light, FrameStats& stats);
+    void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip,
+              glm::vec2 targetSize, float time, const Light& light, FrameStats& stats);
 
 private:
     struct Surface {

@@ -36,8 +36,8 @@ glm::mat4 LocalMatrix(const Transform& t, const glm::mat4& parent) {
 
 }  // namespace
 
-void WorldPass::Build(World& world, const Camera& camera, const glm::mat4& viewProjection, glm::vec2 targetPixels,
-                      DrawList& particles, DrawList& overlays) {
+void WorldPass::Build(World& world, const Camera& camera, const glm::mat4& viewProjection,
+                      glm::vec2 targetPixels, DrawList& particles, DrawList& overlays) {
     out_ = &overlays;
     particles_ = &particles;
     view_ = camera.ViewMatrix();
@@ -108,7 +108,8 @@ void WorldPass::DrawSprite(const SpriteRenderer& sprite, const glm::mat4& model)
 
 // The ring's "_Arc2" is the angle still to go: 360 shows only the track, 0 the whole ring,
 // filling clockwise from the top.
-void WorldPass::DrawRing(const SpriteRenderer& sprite, glm::vec3 centre, glm::vec3 right, glm::vec3 up, float radius) {
+void WorldPass::DrawRing(const SpriteRenderer& sprite, glm::vec3 centre, glm::vec3 right,
+                         glm::vec3 up, float radius) {
     const float depth = Depth(centre);
     if (!std::isfinite(depth) || depth < near_) return;
     const float shown = std::clamp(1.0f - sprite.GetFloat("_Arc2", 0) / 360.0f, 0.0f, 1.0f);
@@ -118,7 +119,8 @@ void WorldPass::DrawRing(const SpriteRenderer& sprite, glm::vec3 centre, glm::ve
         const int steps = std::max(1, static_cast<int>(std::ceil(kSegments * fraction)));
         int previous = -1;
         for (int s = 0; s <= steps; ++s) {
-            const float a = 2.0f * kPi * (from + fraction * static_cast<float>(s) / static_cast<float>(steps));
+            const float a =
+                2.0f * kPi * (from + fraction * static_cast<float>(s) / static_cast<float>(steps));
             const glm::vec3 dir = right * std::sin(a) + up * std::cos(a);
             const int a0 = out_->ClipVertex(Clip(centre + dir * r0), colour);
             out_->ClipVertex(Clip(centre + dir * r1), colour);
@@ -139,22 +141,28 @@ void WorldPass::DrawText(const WorldText& text, const glm::mat4& model) {
     const glm::vec3 at(model[3]);
     const float depth = Depth(at);
     if (!std::isfinite(depth) || depth < near_) return;
-    const float lineHeight = text.fontSize * glm::length(glm::vec3(model[1])) * PixelsPerUnit(depth);
+    const float lineHeight =
+        text.fontSize * glm::length(glm::vec3(model[1])) * PixelsPerUnit(depth);
     if (lineHeight < 3) return;
-    const TextLabel& label = fonts_.Label(text.font.path(), FontCache::QuantizedPixels(lineHeight / kLineOverEm), text.text);
+    const TextLabel& label = fonts_.Label(
+        text.font.path(), FontCache::QuantizedPixels(lineHeight / kLineOverEm), text.text);
     if (label.glyphs.empty()) return;
     const glm::vec4 anchor = Clip(at);
     const int align = static_cast<int>(text.alignment);
-    const float ax = static_cast<float>(align % 3) * 0.5f, ay = static_cast<float>(align / 3) * 0.5f;
+    const float ax = static_cast<float>(align % 3) * 0.5f,
+                ay = static_cast<float>(align / 3) * 0.5f;
     // Whole pixels about the projected anchor, so that the glyphs stay crisp.
-    const float px = (anchor.x / anchor.w * 0.5f + 0.5f) * target_.x, py = (0.5f - anchor.y / anchor.w * 0.5f) * target_.y;
+    const float px = (anchor.x / anchor.w * 0.5f + 0.5f) * target_.x,
+                py = (0.5f - anchor.y / anchor.w * 0.5f) * target_.y;
     const float left = std::round(px - ax * static_cast<float>(label.width));
     const float top = std::round(py - ay * static_cast<float>(label.height));
     auto glyphs = [&](float dx, float dy, Rgba colour) {
         for (const GlyphQuad& g : label.glyphs) {
             auto corner = [&](float x, float y, float u, float v) {
-                const float nx = (left + dx + x) / target_.x * 2 - 1, ny = 1 - (top + dy + y) / target_.y * 2;
-                return out_->ClipVertex({nx * anchor.w, ny * anchor.w, anchor.z, anchor.w}, colour, u, v);
+                const float nx = (left + dx + x) / target_.x * 2 - 1,
+                            ny = 1 - (top + dy + y) / target_.y * 2;
+                return out_->ClipVertex({nx * anchor.w, ny * anchor.w, anchor.z, anchor.w}, colour,
+                                        u, v);
             };
             const int first = corner(g.x0, g.y0, g.u0, g.v0);
             corner(g.x1, g.y0, g.u1, g.v0);
@@ -175,11 +183,13 @@ void WorldPass::DrawParticles(const ParticleEffect& effect) {
     for (const Particle& particle : effect.particles()) {
         const float depth = Depth(particle.position);
         if (!std::isfinite(depth) || depth < near_) continue;
-        const float life = particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float life =
+            particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
         const float fade = life < 0.6f ? 1.0f : 1.0f - (life - 0.6f) / 0.4f;
         const Rgba colour = ToRgba(effect.colour, 1, fade);
         if (colour.a == 0) continue;
-        // The soft spot fades out toward its rim: a little larger than the particle reads the same size.
+        // The soft spot fades out toward its rim: a little larger than the particle reads the same
+        // size.
         const float half = 0.65f * effect.size;
         const glm::vec3 r = cameraRight_ * half, u = cameraUp_ * half;
         particles_->Begin({0, -depth, 0}, textures_.SoftDot());

@@ -34,13 +34,14 @@ public:
     WorldPass(TextureCache& textures, FontCache& fonts) : textures_(textures), fonts_(fonts) {}
 
     // `viewProjection` maps the world to GL clip space.
-    void Build(World& world, const Camera& camera, const glm::mat4& viewProjection, glm::vec2 targetPixels,
-               DrawList& particles, DrawList& overlays);
+    void Build(World& world, const Camera& camera, const glm::mat4& viewProjection,
+               glm::vec2 targetPixels, DrawList& particles, DrawList& overlays);
 
 private:
     void Walk(const Transform& transform, const glm::mat4& parent);
     void DrawSprite(const SpriteRenderer& sprite, const glm::mat4& model);
-    void DrawRing(const SpriteRenderer& sprite, glm::vec3 centre, glm::vec3 right, glm::vec3 up, float radius);
+    void DrawRing(const SpriteRenderer& sprite, glm::vec3 centre, glm::vec3 right, glm::vec3 up,
+                  float radius);
     void DrawText(const WorldText& text, const glm::mat4& model);
     void DrawParticles(const ParticleEffect& effect);
 

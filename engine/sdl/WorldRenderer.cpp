@@ -5,13 +5,13 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/EdgeSmoother.h"
 #include "engine/sdl/FontCache.h"
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/RenderTarget.h"
-#include "engine/render/ModelLibrary.h"
 #include "engine/sdl/ScenePass.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/UiPass.h"
@@ -38,7 +38,6 @@ glm::mat4 GlClip(const Camera& camera) {
     depthToGl[3][2] = -1.0f;
     return depthToGl * camera.ProjectionMatrix() * camera.ViewMatrix();
 }
-
 
 }  // namespace
 
@@ -73,7 +72,8 @@ struct WorldRenderer::Impl {
     UiPass ui;
 };
 
-WorldRenderer::WorldRenderer(RenderTarget& target, const std::filesystem::path& assetDir) : target_(target) {
+WorldRenderer::WorldRenderer(RenderTarget& target, const std::filesystem::path& assetDir)
+    : target_(target) {
     target_.context().MakeCurrent();
     impl_ = std::make_unique<Impl>(assetDir);
 }
@@ -89,7 +89,8 @@ void WorldRenderer::Draw(World& world) {
     Screen& screen = world.Service<Screen>();
     if (screen.width() != size.x || screen.height() != size.y) screen.SetSize(size.x, size.y);
 
-    // Everything that uploads textures or glyphs is gathered before the first draw, for the same reason.
+    // Everything that uploads textures or glyphs is gathered before the first draw, for the same
+    // reason.
     const Camera* camera = Camera::Main(world);
     const glm::mat4 clip = camera ? GlClip(*camera) : glm::mat4(1.0f);
     r.particleList.Clear(size);

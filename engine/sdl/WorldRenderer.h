@@ -16,12 +16,12 @@ class RenderTarget;
 
 // Draws whole frames of a world into a render target with OpenGL ES 3.0, in the order of one
 // frame: the main camera's background clears colour and depth; the 3D scene through that camera
-// (ScenePass: shapes and models with depth, the sun's shadows, then the sea); particles, blended far to near,
-// tested against that depth; the edge filter smooths the world so far; the world's overlays
-// (sprites, progress rings, world text) over it all, far to near; then every enabled canvas on
-// top, scaled from its reference resolution to the target's size. The world's Screen service is set to the target's
-// size before drawing, so camera and UI layout agree with the pixels drawn.
-// Textures (sprites/*.png) and fonts (fonts/*.ttf; none named: the default font) are loaded
+// (ScenePass: shapes and models with depth, the sun's shadows, then the sea); particles, blended
+// far to near, tested against that depth; the edge filter smooths the world so far; the world's
+// overlays (sprites, progress rings, world text) over it all, far to near; then every enabled
+// canvas on top, scaled from its reference resolution to the target's size. The world's Screen
+// service is set to the target's size before drawing, so camera and UI layout agree with the pixels
+// drawn. Textures (sprites/*.png) and fonts (fonts/*.ttf; none named: the default font) are loaded
 // once per path and kept for the renderer's lifetime; an asset that fails to load is reported
 // once on the world's log and drawn as a plain tinted rectangle. stats() counts the draw calls
 // and triangles of the last frame.

@@ -24,14 +24,18 @@ public:
     // Waits and delayed calls come due a hair early, so that frame steps that add up to a wait in
     // decimal (five steps of 0.02 s to 0.1 s) also do in binary, and so that a wait given as a
     // float (0.1f is a little over 0.1) is met by those same frames.
-    static bool Due(double elapsed, double wait) { return elapsed >= wait - (1e-9 + 1e-7 * std::abs(wait)); }
+    static bool Due(double elapsed, double wait) {
+        return elapsed >= wait - (1e-9 + 1e-7 * std::abs(wait));
+    }
 
     float deltaTime() const { return static_cast<float>(delta_); }
     float unscaledDeltaTime() const { return static_cast<float>(realDelta_); }
     double time() const { return time_; }  // scaled seconds since start
     double realtimeSinceStartup() const { return realTime_; }
     float timeScale() const { return scale_; }
-    void SetTimeScale(float scale) { scale_ = scale > 0 ? std::min(scale, kMaximumTimeScale) : 0.0f; }
+    void SetTimeScale(float scale) {
+        scale_ = scale > 0 ? std::min(scale, kMaximumTimeScale) : 0.0f;
+    }
     float fixedDeltaTime() const { return static_cast<float>(fixedStep_); }
     double fixedStep() const { return fixedStep_; }  // exact, for the frame loop
     void SetFixedDeltaTime(double step) { fixedStep_ = std::max(1e-4, step); }

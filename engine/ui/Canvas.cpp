@@ -35,7 +35,8 @@ const UiFrame& Canvas::FrameAt(std::uint64_t stamp) const {
     const float factor = ScaleFor(pixels);
     const ScreenArea area = fitSafeArea ? screen.safeArea() : ScreenArea{glm::vec2(0.0f), pixels};
     frameStamp_ = stamp;
-    if (frame_.canvas && frame_.screen.min == area.min && frame_.screen.max == area.max && frame_.scale.x == factor)
+    if (frame_.canvas && frame_.screen.min == area.min && frame_.screen.max == area.max &&
+        frame_.scale.x == factor)
         return frame_;
     const glm::vec2 units = (area.max - area.min) / factor;
     frame_.origin = (area.min + area.max) * 0.5f;

@@ -31,7 +31,8 @@ ImageFillOrigin Image::fillStart() const {
     }
 }
 
-std::vector<ImageSlice> Image::Slices(const UiRect& screen, glm::vec2 spriteSize, float canvasScale) const {
+std::vector<ImageSlice> Image::Slices(const UiRect& screen, glm::vec2 spriteSize,
+                                      float canvasScale) const {
     const glm::vec4 b = glm::max(border, glm::vec4(0.0f));
     if (b == glm::vec4(0.0f)) return {{{glm::vec2(0.0f), spriteSize}, screen}};
     // On screen, the left and right (bottom and top) borders, shrunk alike when they do not fit.
@@ -42,7 +43,8 @@ std::vector<ImageSlice> Image::Slices(const UiRect& screen, glm::vec2 spriteSize
         return glm::vec2(low, high) * canvasScale * shrink;
     };
     const glm::vec2 across = fit(b.x, b.z, size.x), up = fit(b.y, b.w, size.y);
-    const float xs[4] = {screen.min.x, screen.min.x + across.x, screen.max.x - across.y, screen.max.x};
+    const float xs[4] = {screen.min.x, screen.min.x + across.x, screen.max.x - across.y,
+                         screen.max.x};
     const float ys[4] = {screen.min.y, screen.min.y + up.x, screen.max.y - up.y, screen.max.y};
     // Sprite columns left to right; rows top-down, so the bottom piece is the sprite's last rows.
     const float sx[4] = {0.0f, b.x, spriteSize.x - b.z, spriteSize.x};

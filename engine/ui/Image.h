@@ -56,8 +56,10 @@ public:
     // The edge the fill starts from, with an origin that does not fit the method replaced.
     ImageFillOrigin fillStart() const;
     // The pieces to draw for an element covering `screen`, of a sprite `spriteSize` pixels large,
-    // at `canvasScale` screen pixels per canvas unit: one piece (the whole sprite) without a border.
-    std::vector<ImageSlice> Slices(const UiRect& screen, glm::vec2 spriteSize, float canvasScale) const;
+    // at `canvasScale` screen pixels per canvas unit: one piece (the whole sprite) without a
+    // border.
+    std::vector<ImageSlice> Slices(const UiRect& screen, glm::vec2 spriteSize,
+                                   float canvasScale) const;
 };
 
 }  // namespace engine

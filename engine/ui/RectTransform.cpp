@@ -15,7 +15,9 @@ ENGINE_REFLECT(RectTransform) {
 }
 
 namespace {
-bool SameObject(Object::Handle a, Object::Handle b) { return a.slot == b.slot && a.generation == b.generation; }
+bool SameObject(Object::Handle a, Object::Handle b) {
+    return a.slot == b.slot && a.generation == b.generation;
+}
 }  // namespace
 
 RectTransform::RectTransform() { NoteStructureChange(); }
@@ -23,7 +25,8 @@ RectTransform::~RectTransform() { NoteStructureChange(); }
 
 bool RectTransform::LinkValid() const {
     if (linkVersion_ != structureVersion_) return false;
-    const Transform* at = gameObject().transform().parent();  // inline, unlike Component::transform()
+    const Transform* at =
+        gameObject().transform().parent();  // inline, unlike Component::transform()
     if (at != linkParent_) return false;
     if (!at) return true;
     for (const Object::Handle& expected : linkFurther_) {
@@ -63,14 +66,16 @@ void RectTransform::PlaceIn(const UiFrame& parent) const {
     frame_.origin = parent.ToScreen(low + (high - low) * pivot + anchoredPosition);
     frame_.parentScale = parent.scale;
     frame_.scale = parent.scale * placement_.scale;
-    frame_.screen = UiRect::Spanning(frame_.ToScreen(frame_.local.min), frame_.ToScreen(frame_.local.max));
+    frame_.screen =
+        UiRect::Spanning(frame_.ToScreen(frame_.local.min), frame_.ToScreen(frame_.local.max));
     frame_.revision = UiFrame::NewRevision();
 }
 
 // Most passes find nothing changed; comparing the inputs is cheaper than placing again.
 void RectTransform::Place(const UiFrame& parent) const {
     const glm::vec3 scale = gameObject().transform().localScale();
-    const Placement now{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, {scale.x, scale.y}, parent.revision};
+    const Placement now{anchorMin, anchorMax,          pivot,          anchoredPosition,
+                        sizeDelta, {scale.x, scale.y}, parent.revision};
     if (now == placement_) return;
     placement_ = now;
     PlaceIn(parent);

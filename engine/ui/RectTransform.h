@@ -58,7 +58,9 @@ public:
     // Layout passes (engine: Canvas, Graphic, UiEventSystem). Within one pass (one stamp) each
     // element's frame is computed once. The structure version moves whenever a RectTransform or a
     // Canvas is made or freed, which is when cached links between them may go stale.
-    const UiFrame& FrameAt(std::uint64_t stamp) const { return frameStamp_ == stamp ? frame_ : Layout(stamp); }
+    const UiFrame& FrameAt(std::uint64_t stamp) const {
+        return frameStamp_ == stamp ? frame_ : Layout(stamp);
+    }
     static std::uint64_t NewLayoutStamp() { return ++layoutStamp_; }
     static std::uint64_t structureVersion() { return structureVersion_; }
     static void NoteStructureChange() { ++structureVersion_; }

@@ -31,7 +31,8 @@ std::size_t Glyphs(const std::string& line) {
 float Text::FittedFontSize(glm::vec2 box) const {
     if (!shrinkToFit || text.empty()) return fontSize;
     std::size_t lines = 1, longest = 0, start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines)
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1, ++lines)
         longest = std::max(longest, Glyphs(text.substr(start, end - start)));
     longest = std::max(longest, Glyphs(text.substr(start)));
     float size = fontSize;

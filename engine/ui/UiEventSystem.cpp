@@ -157,10 +157,12 @@ void UiEventSystem::MoveHover(GameObject* element, const UiPointerEvent& event) 
     const std::vector<GameObject*> now = ChainFrom(element);
     const std::vector<Ref<GameObject>> before = std::exchange(hovered_, {now.begin(), now.end()});
     const auto wasHovered = [&before](GameObject* object) {
-        return std::any_of(before.begin(), before.end(), [object](const Ref<GameObject>& r) { return r == object; });
+        return std::any_of(before.begin(), before.end(),
+                           [object](const Ref<GameObject>& r) { return r == object; });
     };
     for (const Ref<GameObject>& left : before)
-        if (GameObject* object = left.get(); object && std::find(now.begin(), now.end(), object) == now.end())
+        if (GameObject* object = left.get();
+            object && std::find(now.begin(), now.end(), object) == now.end())
             Send(*object, Kind::Exit, event);
     for (GameObject* object : now)
         if (!wasHovered(object)) Send(*object, Kind::Enter, event);
@@ -180,20 +182,23 @@ void UiEventSystem::Release(const UiPointerEvent& event) {
 }
 
 void UiEventSystem::Send(GameObject& target, Kind kind, const UiPointerEvent& event) {
-    static constexpr std::string_view kHooks[] = {"OnPointerEnter", "OnPointerExit", "OnPointerDown", "OnPointerUp",
-                                                  "OnPointerClick"};
+    static constexpr std::string_view kHooks[] = {"OnPointerEnter", "OnPointerExit",
+                                                  "OnPointerDown", "OnPointerUp", "OnPointerClick"};
     static constexpr void (UiPointerHandler::*kCalls[])(const UiPointerEvent&) = {
-        &UiPointerHandler::OnPointerEnter, &UiPointerHandler::OnPointerExit, &UiPointerHandler::OnPointerDown,
-        &UiPointerHandler::OnPointerUp, &UiPointerHandler::OnPointerClick};
+        &UiPointerHandler::OnPointerEnter, &UiPointerHandler::OnPointerExit,
+        &UiPointerHandler::OnPointerDown, &UiPointerHandler::OnPointerUp,
+        &UiPointerHandler::OnPointerClick};
     // A handler may add components to the object; collect before calling.
     std::vector<std::pair<Behaviour*, UiPointerHandler*>> handlers;
     for (const auto& component : target.components())
         if (auto* handler = dynamic_cast<UiPointerHandler*>(component.get()))
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) handlers.emplace_back(behaviour, handler);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+                handlers.emplace_back(behaviour, handler);
     const auto index = static_cast<std::size_t>(kind);
     for (const auto& [behaviour, handlerFound] : handlers) {
         if (!behaviour->isActiveAndEnabled()) continue;
-        UiPointerHandler* handler = handlerFound;  // clang 14 lambdas cannot capture structured bindings
+        UiPointerHandler* handler =
+            handlerFound;  // clang 14 lambdas cannot capture structured bindings
         world_.CallGuarded(*behaviour, kHooks[index], [&] { (handler->*kCalls[index])(event); });
     }
 }

@@ -11,7 +11,8 @@
 namespace engine {
 
 // Pointer events of a UI element bound to behaviour methods in scene data:
-//   { "type": "UiEvents", "onPointerDown": [ {"target": "/Hud/Shop#ShopButton", "method": "PointerDown"} ],
+//   { "type": "UiEvents", "onPointerDown": [ {"target": "/Hud/Shop#ShopButton", "method":
+//   "PointerDown"} ],
 //     "onClick": [ {"target": "/Hud/Shop#ShopButton", "method": "Open", "arg": 2} ] }
 // Each event calls its bindings in list order; each call runs inside the world's fault guard,
 // so one failing binding does not stop the next.

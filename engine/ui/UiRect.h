@@ -19,7 +19,9 @@ struct UiRect {
     glm::vec2 centre() const { return (min + max) * 0.5f; }
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
     friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 

@@ -31,7 +31,8 @@ void CollectChanged(GameObject& object, bool active, std::vector<GameObject*>& c
     bool now = object.activeSelf() && active;
     if (now == object.activeInHierarchy()) return;
     changed.push_back(&object);
-    for (Transform* child : object.transform().children()) CollectChanged(child->gameObject(), now, changed);
+    for (Transform* child : object.transform().children())
+        CollectChanged(child->gameObject(), now, changed);
 }
 }  // namespace
 
@@ -43,7 +44,8 @@ void Lifecycle::ObjectCreated(GameObject& object) {
 void Lifecycle::Place(GameObject& object) {
     object.placed_ = true;
     const Transform* parent = object.transform().parent();
-    object.activeInHierarchy_ = object.activeSelf() && (!parent || parent->gameObject().activeInHierarchy());
+    object.activeInHierarchy_ =
+        object.activeSelf() && (!parent || parent->gameObject().activeInHierarchy());
 }
 
 void Lifecycle::BehaviourAdded(Behaviour& b) {
@@ -127,28 +129,33 @@ void Lifecycle::RunPendingFirstFrames() {
     std::stable_sort(pending.begin(), pending.end(), RunsBefore);
     for (Behaviour* b : pending) {
         b->firstFramePending_ = false;
-        if (b->firstFrameDone_ || !b->isActiveAndEnabled()) continue;  // pending again on its next enable
+        if (b->firstFrameDone_ || !b->isActiveAndEnabled())
+            continue;  // pending again on its next enable
         b->firstFrameDone_ = true;
         world_.CallGuarded(*b, "OnFirstFrame", [&] { b->OnFirstFrame(); });
     }
 }
 
-void Lifecycle::RunList(std::vector<Behaviour*>& list, bool& sorted, std::string_view hook, void (Behaviour::*fn)()) {
+void Lifecycle::RunList(std::vector<Behaviour*>& list, bool& sorted, std::string_view hook,
+                        void (Behaviour::*fn)()) {
     if (!sorted) {
         std::stable_sort(list.begin(), list.end(), RunsBefore);
         sorted = true;
     }
-    // By index, to the length at the start: behaviours added meanwhile have not had their first frame.
-    // Between hooks, "OnEnable ran and OnDisable has not since" is exactly isActiveAndEnabled(), and
-    // it reads from the behaviour alone, not from its object as well.
+    // By index, to the length at the start: behaviours added meanwhile have not had their first
+    // frame. Between hooks, "OnEnable ran and OnDisable has not since" is exactly
+    // isActiveAndEnabled(), and it reads from the behaviour alone, not from its object as well.
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
-        if (b->firstFrameDone_ && b->enableCalled_) world_.CallGuarded(*b, hook, [&] { (b->*fn)(); });
+        if (b->firstFrameDone_ && b->enableCalled_)
+            world_.CallGuarded(*b, hook, [&] { (b->*fn)(); });
     }
 }
 
-void Lifecycle::RunEachFrame() { RunList(eachFrame_, eachFrameSorted_, "EachFrame", &Behaviour::EachFrame); }
+void Lifecycle::RunEachFrame() {
+    RunList(eachFrame_, eachFrameSorted_, "EachFrame", &Behaviour::EachFrame);
+}
 void Lifecycle::RunPhysicsStep() {
     RunList(physicsStep_, physicsSorted_, "EachPhysicsStep", &Behaviour::EachPhysicsStep);
 }

@@ -44,7 +44,8 @@ private:
     void Wake(Behaviour& behaviour);
     void Enable(Behaviour& behaviour);
     void Disable(Behaviour& behaviour);
-    void RunList(std::vector<Behaviour*>& list, bool& sorted, std::string_view hook, void (Behaviour::*fn)());
+    void RunList(std::vector<Behaviour*>& list, bool& sorted, std::string_view hook,
+                 void (Behaviour::*fn)());
     void RetireTree(GameObject& object, bool disable);
 
     World& world_;

@@ -24,7 +24,8 @@ constexpr int kMaxPhysicsStepsPerFrame = 64;
 
 World::World(WorldSettings settings)
     : settings_(std::move(settings)), prefs_(std::make_unique<MemoryPrefsStore>(log_)) {
-    random_.Seed(settings_.seed != 0 ? settings_.seed : static_cast<std::uint64_t>(std::time(nullptr)));
+    random_.Seed(settings_.seed != 0 ? settings_.seed
+                                     : static_cast<std::uint64_t>(std::time(nullptr)));
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 
@@ -62,10 +63,12 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent,
     for (const auto& component : original.components()) {
         Component& copy = clone.AddComponent(component->classInfo());
         if (component->classInfo().isBehaviour)
-            static_cast<Behaviour&>(copy).SetEnabled(static_cast<const Behaviour&>(*component).enabled());
+            static_cast<Behaviour&>(copy).SetEnabled(
+                static_cast<const Behaviour&>(*component).enabled());
         remap.emplace_back(component.get(), &copy);
     }
-    for (const Transform* child : from.children()) CloneTree(child->gameObject(), &clone.transform(), remap);
+    for (const Transform* child : from.children())
+        CloneTree(child->gameObject(), &clone.transform(), remap);
     return clone;
 }
 
@@ -80,7 +83,8 @@ GameObject& World::Instantiate(const GameObject& original, Transform* parent) {
     };
     for (const auto& [from, to] : remap)
         if (auto* component = dynamic_cast<Component*>(to))
-            CopyFields(component->classInfo(), *static_cast<const Component*>(from), *component, inside);
+            CopyFields(component->classInfo(), *static_cast<const Component*>(from), *component,
+                       inside);
     lifecycle_.EndBatch();
     return clone;
 }
@@ -248,7 +252,8 @@ double World::profiledSeconds() const { return ProfileClock::Seconds(profiledTic
 void World::FlushPrefs() {
     const auto start = std::chrono::steady_clock::now();
     prefs_->FlushInBackground();
-    prefsFlushSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    prefsFlushSeconds_ +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     lastFlushRealTime_ = time_.realtimeSinceStartup();
 }
 
@@ -260,11 +265,12 @@ void World::AutosavePrefs() {
     if (time_.realtimeSinceStartup() - lastFlushRealTime_ >= kAutosaveSeconds) FlushPrefs();
 }
 
-void World::ReportFault(const Behaviour& behaviour, std::string_view hook, std::string_view message) {
+void World::ReportFault(const Behaviour& behaviour, std::string_view hook,
+                        std::string_view message) {
     FaultRecord record{behaviour.classInfo().name, behaviour.gameObject().path(), std::string(hook),
                        std::string(message)};
-    log_.Error("fault in " + record.behaviour + " on " + record.objectPath + " during " + record.hook + ": " +
-               record.message);
+    log_.Error("fault in " + record.behaviour + " on " + record.objectPath + " during " +
+               record.hook + ": " + record.message);
     faults_.push_back(std::move(record));
 }
 

@@ -211,12 +211,14 @@ S& World::Service() {
     auto owned = std::make_unique<S>(*this);
     S& service = *owned;
     using W = WorldService;
-    service.phases_ = (std::is_same_v<decltype(&S::OnInput), void (W::*)(World&)> ? 0u : kInputPhase) |
-                      (std::is_same_v<decltype(&S::OnPhysicsStep), void (W::*)(World&, double)> ? 0u : kPhysicsPhase) |
-                      (std::is_same_v<decltype(&S::OnFrame), void (W::*)(World&)> ? 0u : kFramePhase) |
-                      (std::is_same_v<decltype(&S::OnLate), void (W::*)(World&)> ? 0u : kLatePhase) |
-                      (std::is_same_v<decltype(&S::OnRender), void (W::*)(World&)> ? 0u : kRenderPhase) |
-                      (std::is_same_v<decltype(&S::OnSceneUnloaded), void (W::*)(World&)> ? 0u : kUnloadPhase);
+    service.phases_ =
+        (std::is_same_v<decltype(&S::OnInput), void (W::*)(World&)> ? 0u : kInputPhase) |
+        (std::is_same_v<decltype(&S::OnPhysicsStep), void (W::*)(World&, double)> ? 0u
+                                                                                  : kPhysicsPhase) |
+        (std::is_same_v<decltype(&S::OnFrame), void (W::*)(World&)> ? 0u : kFramePhase) |
+        (std::is_same_v<decltype(&S::OnLate), void (W::*)(World&)> ? 0u : kLatePhase) |
+        (std::is_same_v<decltype(&S::OnRender), void (W::*)(World&)> ? 0u : kRenderPhase) |
+        (std::is_same_v<decltype(&S::OnSceneUnloaded), void (W::*)(World&)> ? 0u : kUnloadPhase);
     auto at = std::upper_bound(services_.begin(), services_.end(), service.frameOrder(),
                                [](int order, const auto& s) { return order < s->frameOrder(); });
     services_.insert(at, std::move(owned));
@@ -230,7 +232,8 @@ T& World::Instantiate(const T& templateComponent, Transform* parent) {
     const auto& originals = original.components();
     GameObject& clone = Instantiate(original, parent);
     for (std::size_t i = 0; i < originals.size(); ++i)
-        if (originals[i].get() == &templateComponent) return static_cast<T&>(*clone.components()[i]);
+        if (originals[i].get() == &templateComponent)
+            return static_cast<T&>(*clone.components()[i]);
     throw Fault("Instantiate: the template component is not on its object");
 }
 

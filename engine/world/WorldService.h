@@ -26,12 +26,12 @@ public:
     virtual ~WorldService() = default;
     // Services run in this order within each step (lower first), ties in creation order.
     virtual int frameOrder() const { return 0; }
-    virtual void OnInput(World&) {}                        // step 2, after the pointer is read
+    virtual void OnInput(World&) {}                         // step 2, after the pointer is read
     virtual void OnPhysicsStep(World&, double /*step*/) {}  // step 4, after the physics hooks
-    virtual void OnFrame(World&) {}                        // step 5, after the each-frame hooks
-    virtual void OnLate(World&) {}                         // step 7, after the late hooks
-    virtual void OnRender(World&) {}                       // step 8
-    virtual void OnSceneUnloaded(World&) {}                // after a scene's objects are gone
+    virtual void OnFrame(World&) {}                         // step 5, after the each-frame hooks
+    virtual void OnLate(World&) {}                          // step 7, after the late hooks
+    virtual void OnRender(World&) {}                        // step 8
+    virtual void OnSceneUnloaded(World&) {}                 // after a scene's objects are gone
 
 private:
     friend class World;

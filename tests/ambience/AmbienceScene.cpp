@@ -13,7 +13,8 @@
 namespace ambience_test {
 
 AmbienceScene::AmbienceScene() {
-    world.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(world.log(), engine::PrefsStore::Values{}));
+    world.SetPrefs(
+        std::make_unique<engine::MemoryPrefsStore>(world.log(), engine::PrefsStore::Values{}));
     world.SetInputSource(&input);
     world.lifecycle().BeginBatch();
     world.CreateObject("DataManager").AddComponent<DataManager>();
@@ -34,7 +35,8 @@ AmbienceScene::AmbienceScene() {
     world.lifecycle().EndBatch();
 }
 
-engine::GameObject& AmbienceScene::Make(const char* name, glm::vec3 position, engine::GameObject* parent) {
+engine::GameObject& AmbienceScene::Make(const char* name, glm::vec3 position,
+                                        engine::GameObject* parent) {
     engine::GameObject& object = world.CreateObject(name, parent ? &parent->transform() : nullptr);
     object.transform().SetPosition(position);
     return object;

@@ -19,7 +19,8 @@ protected:
     static constexpr double kHalfDelay = 0.125;
 
     void SetUp() override {
-        engine::GameObject& panel = Make("Letter", {}, &uiPanel->transform().parent()->gameObject());
+        engine::GameObject& panel =
+            Make("Letter", {}, &uiPanel->transform().parent()->gameObject());
         panel.AddComponent<engine::RectTransform>().anchoredPosition = {0, 700};
         panel.GetComponent<engine::RectTransform>()->sizeDelta = {300, 200};
         panel.AddComponent<engine::Image>();
@@ -58,7 +59,8 @@ TEST_F(BottleLetterTest, TheOpeningTapStaysOpenAndTypesOneUnitPerDelayForNPlusOn
     while (world.scheduler().liveRoutines() > 0 && framesToFinish < 100) {
         Frame(kHalfDelay);
         ++framesToFinish;
-        if (shown.back() != bottle->bottleMsgText->text) shown.push_back(bottle->bottleMsgText->text);
+        if (shown.back() != bottle->bottleMsgText->text)
+            shown.push_back(bottle->bottleMsgText->text);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"", "A", "Ah", "Aho", "Ahoy", "Ahoy!"}));
     EXPECT_EQ(framesToFinish, 2 * 6);  // (5 + 1) delays of two frames after the opening frame
@@ -82,7 +84,8 @@ TEST_F(BottleLetterTest, PressesOnThePanelKeepItOpenAndAnyOtherPressClosesIt) {
 TEST(BottleLetterText, PrefixesCountUtf16UnitsAndNeverSplitACharacter) {
     const std::string text = "a\xC3\xA9\xF0\x9F\x90\x9F!";  // a, é, a fish (two units), !
     EXPECT_EQ(BottleLetter::Utf16Length(text), 5u);
-    const std::vector<std::string> prefixes{"", "a", "a\xC3\xA9", "a\xC3\xA9", "a\xC3\xA9\xF0\x9F\x90\x9F", text, text};
+    const std::vector<std::string> prefixes{
+        "", "a", "a\xC3\xA9", "a\xC3\xA9", "a\xC3\xA9\xF0\x9F\x90\x9F", text, text};
     for (std::size_t units = 0; units < prefixes.size(); ++units)
         EXPECT_EQ(BottleLetter::Utf16Prefix(text, units), prefixes[units]) << units;
     EXPECT_EQ(BottleLetter::Utf16Length("\xF0\x9F"), 2u);  // a cut-off character: one unit a byte

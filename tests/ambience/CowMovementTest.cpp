@@ -21,7 +21,8 @@ protected:
         cow->walkSpeed = 4;
     }
     int BoolsSet() const {
-        return animator->GetBool("StandIdle") + animator->GetBool("Walk") + animator->GetBool("Idle");
+        return animator->GetBool("StandIdle") + animator->GetBool("Walk") +
+               animator->GetBool("Idle");
     }
 
     static constexpr glm::vec3 kHome{5, 1, 3};

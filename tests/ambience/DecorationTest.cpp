@@ -32,8 +32,9 @@ TEST_F(DecorationTest, RandomPlacingGivesTwoDecimalScalesAndWholeDegreeHeadingsO
 }
 
 TEST(RandomPlacingQuantise, RoundsToTwoDecimalsWithHalvesToEven) {
-    for (auto [drawn, expected] : {std::pair{0.825f, 0.82f}, std::pair{0.835f, 0.84f}, std::pair{1.0049f, 1.0f},
-                                   std::pair{1.2f, 1.2f}, std::pair{0.8f, 0.8f}})
+    for (auto [drawn, expected] :
+         {std::pair{0.825f, 0.82f}, std::pair{0.835f, 0.84f}, std::pair{1.0049f, 1.0f},
+          std::pair{1.2f, 1.2f}, std::pair{0.8f, 0.8f}})
         EXPECT_FLOAT_EQ(RandomPlacing::Quantise(drawn), expected) << drawn;
 }
 
@@ -46,7 +47,8 @@ TEST_F(DecorationTest, RotateTurnsThroughAPauseOnlyOnRealTime) {
         rotate.isUnscaledDeltaTime = unscaled;
         world.time().SetTimeScale(0);
         world.Advance(0.5);
-        EXPECT_NEAR(windmill.transform().localEulerAngles().z, unscaled ? 45.0f : 0.0f, 0.01f) << unscaled;
+        EXPECT_NEAR(windmill.transform().localEulerAngles().z, unscaled ? 45.0f : 0.0f, 0.01f)
+            << unscaled;
         world.time().SetTimeScale(1);
         world.Destroy(windmill);
     }

@@ -20,7 +20,8 @@ protected:
             engine::AnimationClip clip;
             clip.name = "Swim" + std::to_string(k);
             clip.wrap = engine::ClipWrap::Loop;
-            clip.tracks.push_back({"", engine::TrackProperty::LocalScale, {{0, glm::vec3(1)}, {1, glm::vec3(1.1f)}}});
+            clip.tracks.push_back(
+                {"", engine::TrackProperty::LocalScale, {{0, glm::vec3(1)}, {1, glm::vec3(1.1f)}}});
             player->clips.push_back(clip);
         }
         fish = &object.AddComponent<FishAnimationControl>();
@@ -37,7 +38,8 @@ protected:
             Frame();
             if (player->playCount() != fades) {
                 fades = player->playCount();
-                if (!player->lastPlayed().empty()) played.insert(std::stoi(player->lastPlayed().substr(4)));
+                if (!player->lastPlayed().empty())
+                    played.insert(std::stoi(player->lastPlayed().substr(4)));
             }
         }
         return played;
@@ -48,7 +50,8 @@ protected:
 };
 
 TEST_F(FishAnimationControlTest, ClipNumbersComeFromOneUpToButNotIncludingMaxNum) {
-    for (auto [maxNum, expected] : {std::pair{2, std::set<int>{1}}, std::pair{4, std::set<int>{1, 2, 3}}}) {
+    for (auto [maxNum, expected] :
+         {std::pair{2, std::set<int>{1}}, std::pair{4, std::set<int>{1, 2, 3}}}) {
         MakeFish(maxNum);
         EXPECT_EQ(ClipsOver(900), expected) << "maxNum " << maxNum;
         world.Destroy(fish->gameObject());

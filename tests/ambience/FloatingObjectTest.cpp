@@ -35,7 +35,8 @@ protected:
         reward->smokeEffect = MakeEffect("Smoke", {}, drifter);
         engine::GameObject& label = Make("Label", {}, &drifter);
         label.AddComponent<engine::WorldText>();
-        label.AddComponent<MoneyEarnedEffect>().amountText = label.GetComponent<engine::WorldText>();
+        label.AddComponent<MoneyEarnedEffect>().amountText =
+            label.GetComponent<engine::WorldText>();
         label.SetActive(false);
         reward->moneyEarnedEffectObj = &label;
         reward->startPosLefts.emplace_back(&Make("Left", {-3, 0, 0}, &root));
@@ -54,12 +55,16 @@ protected:
         while (!reward->isAppeared) Frame();
     }
     glm::vec3 Position() const { return reward->transform().position(); }
-    engine::GameObject& Variant(int i) { return *reward->floatingObjs[static_cast<std::size_t>(i)]; }
-    // Clones made under the sea object (the reward, start points and their clones are its children).
+    engine::GameObject& Variant(int i) {
+        return *reward->floatingObjs[static_cast<std::size_t>(i)];
+    }
+    // Clones made under the sea object (the reward, start points and their clones are its
+    // children).
     int ClonesOf(const char* name) {
         int count = 0;
         for (engine::Transform* child : reward->transform().parent()->children())
-            if (child->gameObject().name().starts_with(name) && child != &burst->transform()) ++count;
+            if (child->gameObject().name().starts_with(name) && child != &burst->transform())
+                ++count;
         return count;
     }
 
@@ -116,7 +121,8 @@ struct Crossing {
     float travel;
 };
 
-class FloatingObjectCrossing : public FloatingObjectTest, public ::testing::WithParamInterface<Crossing> {};
+class FloatingObjectCrossing : public FloatingObjectTest,
+                               public ::testing::WithParamInterface<Crossing> {};
 
 // 0.5 itself starts on the left: only a value above it picks the right.
 TEST_P(FloatingObjectCrossing, ACrossingEndsExactlyTwentyUnitsOnAndAMissedOneNeverComesBack) {
@@ -139,7 +145,8 @@ TEST_P(FloatingObjectCrossing, ACrossingEndsExactlyTwentyUnitsOnAndAMissedOneNev
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, FloatingObjectCrossing,
-                         ::testing::Values(Crossing{0.5f, FloatingObject::kTravel}, Crossing{0.75f, -FloatingObject::kTravel}));
+                         ::testing::Values(Crossing{0.5f, FloatingObject::kTravel},
+                                           Crossing{0.75f, -FloatingObject::kTravel}));
 
 }  // namespace
 }  // namespace ambience_test

@@ -33,12 +33,14 @@ struct Rgb {
 struct Png {
     engine::sdl::PngImage image;
 
-    explicit Png(const fs::path& file) : image(engine::sdl::ReadPng(file).value_or(engine::sdl::PngImage{})) {}
+    explicit Png(const fs::path& file)
+        : image(engine::sdl::ReadPng(file).value_or(engine::sdl::PngImage{})) {}
     int width() const { return image.width; }
     int height() const { return image.height; }
     // Red, green, blue at a screen point (pixels from the bottom-left).
     Rgb At(glm::vec2 screen) const {
-        const engine::sdl::Rgba p = image.PixelAt(static_cast<int>(screen.x), height() - 1 - static_cast<int>(screen.y));
+        const engine::sdl::Rgba p =
+            image.PixelAt(static_cast<int>(screen.x), height() - 1 - static_cast<int>(screen.y));
         return {p.r, p.g, p.b};
     }
 };
@@ -69,7 +71,8 @@ protected:
 
 TEST_F(CaptureRunTest, WritesNumberedFramesOfTheLevelWithTheHudWhereItIsLaidOut) {
     ASSERT_EQ(RunCapture(options), 0);
-    for (int frame = 1; frame <= 3; ++frame) EXPECT_TRUE(fs::exists(options.outputDir / CaptureFrameName(frame)));
+    for (int frame = 1; frame <= 3; ++frame)
+        EXPECT_TRUE(fs::exists(options.outputDir / CaptureFrameName(frame)));
     EXPECT_EQ(CaptureFrameName(12), "frame_00012.png");
     EXPECT_FALSE(fs::exists(options.outputDir / CaptureFrameName(4)));
 
@@ -85,7 +88,8 @@ TEST_F(CaptureRunTest, WritesNumberedFramesOfTheLevelWithTheHudWhereItIsLaidOut)
     EXPECT_GT(colours.size(), 30u) << "not a blank frame";
 
     // Where the layout puts the coin icon at this size, the frame shows its gold.
-    std::unique_ptr<engine::World> world = Launch({ISLAND_ASSET_DIR, std::nullopt, std::string(kScene), 1});
+    std::unique_ptr<engine::World> world =
+        Launch({ISLAND_ASSET_DIR, std::nullopt, std::string(kScene), 1});
     ASSERT_TRUE(world);
     world->Service<engine::Screen>().SetSize(540, 960);
     world->AdvanceFrames(3);

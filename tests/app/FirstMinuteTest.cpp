@@ -41,9 +41,14 @@ protected:
         return object && object->activeInHierarchy();
     }
     std::size_t SoundsPlayed() const {
-        return world->Service<engine::AudioSystem>().recording()->CallsOf(engine::AudioCallKind::PlayOneShot).size();
+        return world->Service<engine::AudioSystem>()
+            .recording()
+            ->CallsOf(engine::AudioCallKind::PlayOneShot)
+            .size();
     }
-    std::size_t Vibrations() const { return world->Service<engine::Haptics>().recording()->calls().size(); }
+    std::size_t Vibrations() const {
+        return world->Service<engine::Haptics>().recording()->calls().size();
+    }
 
     engine::ScriptedInput input;
     std::unique_ptr<engine::World> world;
@@ -52,13 +57,15 @@ protected:
 TEST_F(FirstMinuteTest, TheFirstStationPointsItselfOutAndItsPurchaseAndCrateAnswer) {
     const std::string arrow = std::string(kStation) + "/UnlockMenu/Arrow";
     for (int frame = 0; frame < 50 * 30 && !Active(arrow); ++frame) world->AdvanceFrames(1);
-    ASSERT_TRUE(Active(arrow)) << "within half a minute the station the player can afford shows its arrow";
+    ASSERT_TRUE(Active(arrow))
+        << "within half a minute the station the player can afford shows its arrow";
     world->AdvanceFrames(10);
     EXPECT_TRUE(ScreenPointOf(*world, arrow)) << "where the camera shows it";
 
     // Where a new player taps: the locked plot on the ground, not only the sign above it.
     Tap(std::string(kStation) + "/UnlockFrame/Outline");
-    ASSERT_TRUE(Active(std::string(kStation) + "/UnlockMenu/Ui/Menu")) << "the plot opens the station's menu";
+    ASSERT_TRUE(Active(std::string(kStation) + "/UnlockMenu/Ui/Menu"))
+        << "the plot opens the station's menu";
     const std::size_t sounds = SoundsPlayed(), vibrations = Vibrations();
     Tap(std::string(kStation) + "/UnlockMenu/Ui/Menu/Buy");
     world->AdvanceFrames(50);

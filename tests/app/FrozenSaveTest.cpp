@@ -79,24 +79,29 @@ TEST_F(FrozenSaveTest, TheSavedStateAndTheSavedIslandComeBackAsTheyWere) {
         EXPECT_EQ(station->isUnlocked, SavedInt(station->keystring, 0) == 1) << station->keystring;
         ++checked;
     }
-    for (const ProductionUpgrade* upgrade : world->FindComponents<ProductionUpgrade>(Find::Include)) {
+    for (const ProductionUpgrade* upgrade :
+         world->FindComponents<ProductionUpgrade>(Find::Include)) {
         if (upgrade->isUnlockMenu) continue;
         EXPECT_EQ(upgrade->level, SavedInt(upgrade->lvKey, 1)) << upgrade->lvKey;
         ++checked;
     }
     for (const GetProductPoint* slot : world->FindComponents<GetProductPoint>(Find::Include)) {
-        EXPECT_EQ(static_cast<int>(slot->gPPStatus), SavedInt(slot->keystring, 0)) << slot->keystring;
+        EXPECT_EQ(static_cast<int>(slot->gPPStatus), SavedInt(slot->keystring, 0))
+            << slot->keystring;
         ++checked;
     }
     for (const UnlockWorkerBox* crate : world->FindComponents<UnlockWorkerBox>(Find::Include)) {
-        EXPECT_EQ(static_cast<int>(crate->gPPStatus), SavedInt(crate->keystring, 0)) << crate->keystring;
+        EXPECT_EQ(static_cast<int>(crate->gPPStatus), SavedInt(crate->keystring, 0))
+            << crate->keystring;
         ++checked;
     }
-    for (const MainUpgradeContent* upgrade : world->FindComponents<MainUpgradeContent>(Find::Include)) {
+    for (const MainUpgradeContent* upgrade :
+         world->FindComponents<MainUpgradeContent>(Find::Include)) {
         EXPECT_EQ(upgrade->isUpgraded, SavedInt(upgrade->keystring, 0) == 1) << upgrade->keystring;
         ++checked;
     }
-    EXPECT_GT(checked, 30) << "the island's stations, levels, slots, crates and upgrades were all looked at";
+    EXPECT_GT(checked, 30)
+        << "the island's stations, levels, slots, crates and upgrades were all looked at";
 }
 
 }  // namespace

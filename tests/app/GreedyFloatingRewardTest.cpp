@@ -16,15 +16,17 @@ namespace {
 // The living test island lets its floating reward drift by within 16 s of the start, paying 40
 // coins; the greedy player taps it as it crosses, and the timeline shows the tap with its coins.
 TEST(GreedyFloatingRewardTest, TheBotTapsADriftingRewardAndTheTimelineShowsItsCoins) {
-    std::unique_ptr<engine::World> world = Launch({ISLAND_ASSET_DIR, std::nullopt, "tests/LivingIsland", 11});
+    std::unique_ptr<engine::World> world =
+        Launch({ISLAND_ASSET_DIR, std::nullopt, "tests/LivingIsland", 11});
     ASSERT_TRUE(world);
     SimObserver observer(*world);
     BotInput bot;
     GreedyPolicy greedy;
     world->SetInputSource(&bot);
     const auto tapped = [&observer] {
-        return std::find_if(observer.events.begin(), observer.events.end(),
-                            [](const SimObserver::Event& e) { return e.event == "floating_reward_tapped"; });
+        return std::find_if(
+            observer.events.begin(), observer.events.end(),
+            [](const SimObserver::Event& e) { return e.event == "floating_reward_tapped"; });
     };
     for (int frame = 0; frame < 60 * 60 && tapped() == observer.events.end(); ++frame) {
         world->Step(1.0 / 60);

@@ -52,7 +52,8 @@ class HudLayoutTest : public ::testing::TestWithParam<glm::ivec2> {};
 
 TEST_P(HudLayoutTest, EveryHudElementIsInsideTheSafeAreaAndClearOfTheOthers) {
     const glm::ivec2 size = GetParam();
-    std::unique_ptr<engine::World> world = Launch({ISLAND_ASSET_DIR, std::nullopt, std::string("GameScene"), 1});
+    std::unique_ptr<engine::World> world =
+        Launch({ISLAND_ASSET_DIR, std::nullopt, std::string("GameScene"), 1});
     ASSERT_TRUE(world);
     auto& screen = world->Service<engine::Screen>();
     screen.SetSize(size.x, size.y);
@@ -67,18 +68,21 @@ TEST_P(HudLayoutTest, EveryHudElementIsInsideTheSafeAreaAndClearOfTheOthers) {
     constexpr float kSlack = 0.5f;  // rounding of the scale factor
     for (std::size_t i = 0; i < kHud.size(); ++i) {
         const engine::UiRect& r = covers[i];
-        EXPECT_TRUE(r.min.x >= safe.min.x - kSlack && r.min.y >= safe.min.y - kSlack && r.max.x <= safe.max.x + kSlack &&
-                    r.max.y <= safe.max.y + kSlack)
-            << kHud[i].name << " [" << r.min.x << ", " << r.min.y << " .. " << r.max.x << ", " << r.max.y
-            << "] leaves the safe area, top " << safe.max.y;
+        EXPECT_TRUE(r.min.x >= safe.min.x - kSlack && r.min.y >= safe.min.y - kSlack &&
+                    r.max.x <= safe.max.x + kSlack && r.max.y <= safe.max.y + kSlack)
+            << kHud[i].name << " [" << r.min.x << ", " << r.min.y << " .. " << r.max.x << ", "
+            << r.max.y << "] leaves the safe area, top " << safe.max.y;
         for (std::size_t j = i + 1; j < kHud.size(); ++j)
             EXPECT_FALSE(Overlap(r, covers[j])) << kHud[i].name << " overlaps " << kHud[j].name;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, HudLayoutTest,
-                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{720, 1280}, glm::ivec2{1080, 1920},
-                                           glm::ivec2{1080, 2340}),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         ::testing::Values(glm::ivec2{540, 960}, glm::ivec2{720, 1280},
+                                           glm::ivec2{1080, 1920}, glm::ivec2{1080, 2340}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" +
+                                    std::to_string(info.param.y);
+                         });
 
 }  // namespace

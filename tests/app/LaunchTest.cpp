@@ -1,11 +1,11 @@
-// The game as launched: the shipped islands hide the debug panel unless developer tools are asked for.
-#include "app/Launch.h"
-
+// The game as launched: the shipped islands hide the debug panel unless developer tools are asked
+// for.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "app/Launch.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
 
@@ -20,7 +20,8 @@ class LaunchDebugPanelTest : public ::testing::TestWithParam<DebugCase> {};
 
 TEST_P(LaunchDebugPanelTest, ThePanelIsActiveExactlyWithDeveloperToolsAndStaysSoAcrossLoads) {
     const DebugCase c = GetParam();
-    std::unique_ptr<engine::World> world = Launch({ISLAND_ASSET_DIR, std::nullopt, std::string(c.scene), 1, c.debug});
+    std::unique_ptr<engine::World> world =
+        Launch({ISLAND_ASSET_DIR, std::nullopt, std::string(c.scene), 1, c.debug});
     ASSERT_TRUE(world);
     world->AdvanceFrames(3);
     ASSERT_EQ(world->scenes().activeSceneName(), c.scene);
@@ -35,7 +36,9 @@ TEST_P(LaunchDebugPanelTest, ThePanelIsActiveExactlyWithDeveloperToolsAndStaysSo
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedIslands, LaunchDebugPanelTest,
-                         ::testing::Values(DebugCase{"GameScene", false}, DebugCase{"GameScene", true},
-                                           DebugCase{"MarketScene", false}, DebugCase{"MarketScene", true}));
+                         ::testing::Values(DebugCase{"GameScene", false},
+                                           DebugCase{"GameScene", true},
+                                           DebugCase{"MarketScene", false},
+                                           DebugCase{"MarketScene", true}));
 
 }  // namespace

@@ -10,10 +10,10 @@
 #include "app/LoadErrorScreen.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/ui/Text.h"
-#include "engine/world/World.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/ui/Text.h"
+#include "engine/world/World.h"
 #include "tests/engine/prefs/PrefsTempDir.h"
 
 namespace {
@@ -32,7 +32,8 @@ TEST(LevelLoadFailureTest, TheRunEndsWithTheLoadersMessageAndTheSaveIsAsItWas) {
         engine::PrefsTempDir dir;
         const fs::path assets = dir.path() / "assets";
         fs::copy(ISLAND_FIXTURE_DIR "/state/flow", assets, fs::copy_options::recursive);
-        std::ofstream(assets / "scenes" / (std::string(c.brokenScene) + ".json")) << "{ \"objects\": [ { \"prefab\": \"NoSuchPrefab\" } ] }";
+        std::ofstream(assets / "scenes" / (std::string(c.brokenScene) + ".json"))
+            << "{ \"objects\": [ { \"prefab\": \"NoSuchPrefab\" } ] }";
         const fs::path save = dir.path() / "save";
         const Values saved{{"buildLvIndex", c.savedLevel}, {"currentCoin", std::string("450")}};
         engine::Log quiet;
@@ -62,7 +63,8 @@ TEST(LevelLoadFailureTest, TheRunEndsWithTheLoadersMessageAndTheSaveIsAsItWas) {
 TEST(LevelLoadFailureTest, TheWindowsErrorScreenShowsTheMessageAndQuitsOnItsButton) {
     engine::World world;
     world.Service<engine::Screen>().SetSize(540, 960);
-    const LoadErrorScreen& quit = LoadErrorScreen::Build(world, "scenes/GameScene.json: no prefab named \"Stall\"");
+    const LoadErrorScreen& quit =
+        LoadErrorScreen::Build(world, "scenes/GameScene.json: no prefab named \"Stall\"");
     engine::ScriptedInput input({engine::ScriptedEvent::TapTarget(0.1, "/LoadError/Quit")});
     input.SetTargetResolver([&world](std::string_view name) { return ScreenPointOf(world, name); });
     world.SetInputSource(&input);

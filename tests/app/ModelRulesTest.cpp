@@ -43,7 +43,8 @@ protected:
         testing_support::GlbBuilder worker;
         worker.AddNode("Body");
         worker.AddNode("Head", 0);
-        worker.AddAnimation("walk", {{1, "translation", {0, 1}, {glm::vec4(0.0f), glm::vec4(1.0f)}}});
+        worker.AddAnimation("walk",
+                            {{1, "translation", {0, 1}, {glm::vec4(0.0f), glm::vec4(1.0f)}}});
         worker.Write(root / "models" / "Worker.glb");
         std::ofstream(root / "models" / "Crate.glb") << "not a model";
     }
@@ -65,21 +66,25 @@ TEST_F(ModelRulesTest, MissingFilesNodesAndClipsAreReportedWithTheSceneAndObject
     const std::string scene = "scenes/Models.json: ";
     const std::string file = "models/Worker.glb";
     const std::vector<std::string> expected = {
-        scene + "/Worker/Body: Animator state \"Run\" on /Worker plays clip \"run\", which " + file + " does not hold",
-        scene + "/Worker/Cap: Model.node \"Cap\" is not a node of " + file,  // its missing clip was said above
+        scene + "/Worker/Body: Animator state \"Run\" on /Worker plays clip \"run\", which " +
+            file + " does not hold",
+        scene + "/Worker/Cap: Model.node \"Cap\" is not a node of " +
+            file,  // its missing clip was said above
         scene + "/Crate: Model.model \"Crate\": models/Crate.glb: not a readable glTF binary: ",
     };
     std::string all;
     for (const std::string& p : problems) all += p + "\n";
     // The scene whose model names no file does not load; the loader's own message says why.
-    EXPECT_NE(all.find("scenes/Missing.json: /Barrel Model.model: no model named \"Barrel\" in models"),
-              std::string::npos)
+    EXPECT_NE(
+        all.find("scenes/Missing.json: /Barrel Model.model: no model named \"Barrel\" in models"),
+        std::string::npos)
         << all;
     std::vector<std::string> rules;
     for (const std::string& p : problems)
         if (p.rfind(scene, 0) == 0) rules.push_back(p);
     ASSERT_EQ(rules.size(), expected.size()) << all;
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rules[i].rfind(expected[i], 0), 0u) << rules[i];
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rules[i].rfind(expected[i], 0), 0u) << rules[i];
 }
 
 }  // namespace

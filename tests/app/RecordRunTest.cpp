@@ -1,18 +1,18 @@
 // Tests of `island record`: video with sound in sync, PNG folders, failing ffmpeg, bad output.
-#include "app/RecordRun.h"
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/CaptureRun.h"
+#include "app/RecordRun.h"
 #include "engine/audio/WavInfo.h"
 
 namespace fs = std::filesystem;
@@ -49,17 +49,21 @@ protected:
     RecordOptions options;
 };
 
-bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") == 0; }
+bool HaveFfmpeg() {
+    return std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") ==
+           0;
+}
 
 // The clip's sound, decoded to mono 16-bit samples at `rate`.
 std::vector<std::int16_t> DecodedSound(const fs::path& clip, int rate) {
     std::vector<std::int16_t> samples;
-    const std::string command = "ffmpeg -v error -i " + clip.string() + " -map 0:a:0 -f s16le -ac 1 -ar " +
-                                std::to_string(rate) + " -";
+    const std::string command = "ffmpeg -v error -i " + clip.string() +
+                                " -map 0:a:0 -f s16le -ac 1 -ar " + std::to_string(rate) + " -";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::int16_t buffer[4096];
         std::size_t n;
-        while ((n = fread(buffer, sizeof buffer[0], 4096, pipe)) > 0) samples.insert(samples.end(), buffer, buffer + n);
+        while ((n = fread(buffer, sizeof buffer[0], 4096, pipe)) > 0)
+            samples.insert(samples.end(), buffer, buffer + n);
         pclose(pipe);
     }
     return samples;
@@ -67,12 +71,14 @@ std::vector<std::int16_t> DecodedSound(const fs::path& clip, int rate) {
 
 double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
     double sum = 0;
-    for (std::size_t i = from; i < to && i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
+    for (std::size_t i = from; i < to && i < samples.size(); ++i)
+        sum += double(samples[i]) * samples[i];
     return to > from ? std::sqrt(sum / double(to - from)) / 32768.0 : 0;
 }
 
 TEST_F(RecordRunTest, WritesAnH264VideoOfEveryFrameWithTheGamesSoundInSync) {
-    if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed (tools/install-deps.sh installs it)";
+    if (!HaveFfmpeg())
+        GTEST_SKIP() << "ffmpeg is not installed (tools/install-deps.sh installs it)";
     // The script opens the first slot's crate at 1.5 s (shown from 1.4 s at 10 frames a second):
     // its sound is heard over the music then, as it is not in the same island left alone.
     options.scene = "DemoUnlock";
@@ -85,9 +91,10 @@ TEST_F(RecordRunTest, WritesAnH264VideoOfEveryFrameWithTheGamesSoundInSync) {
                      "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " +
                      options.out.string()),
               "h264,180,320,30\n");
-    EXPECT_EQ(Output("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 " +
-                     options.out.string()),
-              "aac\n");
+    EXPECT_EQ(
+        Output("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 " +
+               options.out.string()),
+        "aac\n");
     constexpr int kRate = 8000;
     const std::vector<std::int16_t> sound = DecodedSound(options.out, kRate);
     const std::vector<std::int16_t> alone = DecodedSound(dir / "alone" / kRecordedSoundFile, kRate);
@@ -95,9 +102,11 @@ TEST_F(RecordRunTest, WritesAnH264VideoOfEveryFrameWithTheGamesSoundInSync) {
     EXPECT_GT(Rms(alone, 0, kRate), 0.01) << "the music plays from the start";
     const std::size_t from = kRate * 14 / 10, to = kRate * 18 / 10;
     EXPECT_GT(Rms(sound, from, to), 1.5 * Rms(alone, from, to)) << "the crate is heard as it opens";
-    EXPECT_NEAR(Rms(sound, 0, kRate), Rms(alone, 0, kRate), 0.01) << "and nothing else differs before it";
+    EXPECT_NEAR(Rms(sound, 0, kRate), Rms(alone, 0, kRate), 0.01)
+        << "and nothing else differs before it";
     fs::remove_all(dir / "alone");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no partial file is left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "no partial file is left";
 }
 
 TEST_F(RecordRunTest, WritesNumberedPngFramesIntoAFolderWithTheSoundBeside) {
@@ -115,7 +124,8 @@ TEST_F(RecordRunTest, WritesNumberedPngFramesIntoAFolderWithTheSoundBeside) {
 
 TEST_F(RecordRunTest, AFailingFfmpegExitsTwoAndLeavesNothing) {
     // An ffmpeg that writes part of its output and then fails, found first on the PATH.
-    const fs::path bin = fs::temp_directory_path() / ("island-fake-ffmpeg-" + std::to_string(getpid()));
+    const fs::path bin =
+        fs::temp_directory_path() / ("island-fake-ffmpeg-" + std::to_string(getpid()));
     fs::create_directories(bin);
     {
         std::ofstream fake(bin / "ffmpeg");

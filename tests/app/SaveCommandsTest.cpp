@@ -1,6 +1,8 @@
 // Tests of `island save`: export, reset and import, bad files and corrupt stores left untouched.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <limits>
 #include <map>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "app/SaveCommands.h"
 #include "app/SaveExport.h"
@@ -31,15 +31,17 @@ std::string ReadText(const fs::path& file) {
 // Every file of a folder with its bytes: equal snapshots mean nothing was touched.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadText(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = ReadText(entry.path());
     return files;
 }
 
 class SaveCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("island-save-test-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() /
+                ("island-save-test-" + std::to_string(getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(saveDir());
     }
@@ -71,14 +73,16 @@ protected:
         if (command == "show") return commands.Show();
         if (command == "export") return commands.Export(file("export.json"));
         if (command == "import") return commands.Import(file("import.json"));
-        if (command == "import --replace-damaged") return commands.Import(file("import.json"), true);
+        if (command == "import --replace-damaged")
+            return commands.Import(file("import.json"), true);
         if (command == "reset --yes") return commands.Reset(true);
         return commands.Reset(false);
     }
 
     fs::path root_;
     std::ostringstream out_, err_;
-    const Values sample_{{"Coins", std::int32_t{120}}, {"volume", 0.25f}, {"Name", std::string("Ana \"A\" \\o/")}};
+    const Values sample_{
+        {"Coins", std::int32_t{120}}, {"volume", 0.25f}, {"Name", std::string("Ana \"A\" \\o/")}};
 };
 
 TEST(SaveExportTest, FormattedValuesParseBackExactly) {
@@ -97,7 +101,8 @@ TEST(SaveExportTest, FormattedValuesParseBackExactly) {
 }
 
 TEST(SaveExportTest, ABadFileYieldsErrorsAndNoEntries) {
-    const std::string head = R"({"format":"island-save","version":1,"keys":{"good":{"type":"int","value":1},)";
+    const std::string head =
+        R"({"format":"island-save","version":1,"keys":{"good":{"type":"int","value":1},)";
     const struct {
         std::string text;
         const char* error;
@@ -109,7 +114,8 @@ TEST(SaveExportTest, ABadFileYieldsErrorsAndNoEntries) {
         {R"({"format":"island-save","version":2,"keys":{}})", "\"version\""},
         {R"({"format":"island-save","version":1})", "\"keys\" must be an object"},
         {R"({"format":"island-save","version":1,"keys":{},"extra":0})", "unknown top-level field"},
-        {head + R"("a":{"type":"int","value":1.5}}})", "key \"a\": an int value must be a whole number"},
+        {head + R"("a":{"type":"int","value":1.5}}})",
+         "key \"a\": an int value must be a whole number"},
         {head + R"("a":{"type":"int","value":2147483648}}})", "fit in 32 bits"},
         {head + R"("a":{"type":"int","value":-2147483649}}})", "fit in 32 bits"},
         {head + R"("a":{"type":"float","value":1e39}}})", "within float range"},
@@ -124,11 +130,14 @@ TEST(SaveExportTest, ABadFileYieldsErrorsAndNoEntries) {
         {head + "\"a\":{\"type\":\"string\",\"value\":\"\xff\xfe\"}}}", "not a JSON document"},
         {std::string(100, '[') + std::string(100, ']'), "must be a JSON object"},
         {std::string(20, '{') + "}", "not a JSON document"},
-        {head + R"("a\u0001b":{"type":"int","value":1}}})", "the key \"a\\u0001b\" holds the control character U+0001"},
-        {head + R"("a":{"type":"string","value":"x\u0000y"}}})", "key \"a\": the string value holds the control character U+0000"},
+        {head + R"("a\u0001b":{"type":"int","value":1}}})",
+         "the key \"a\\u0001b\" holds the control character U+0001"},
+        {head + R"("a":{"type":"string","value":"x\u0000y"}}})",
+         "key \"a\": the string value holds the control character U+0000"},
         {head + R"("a":{"type":"string","value":"two\nlines"}}})", "the control character U+000A"},
         {head + R"("a":{"type":"string","value":"\u009b2J"}}})", "the control character U+009B"},
-        {head + R"("a":{"type":"string","value":")" + std::string(kMaxSaveValueBytes + 1, 'x') + "\"}}}",
+        {head + R"("a":{"type":"string","value":")" + std::string(kMaxSaveValueBytes + 1, 'x') +
+             "\"}}}",
          "key \"a\": the string value is 1048577 bytes long"},
     };
     for (const auto& c : cases) {
@@ -145,7 +154,8 @@ TEST(SaveExportTest, ABadFileYieldsErrorsAndNoEntries) {
 TEST_F(SaveCommandsTest, ExportResetImportRestoresEveryKey) {
     Store(sample_);
     ASSERT_EQ(Run("show", saveDir()), 0);
-    EXPECT_EQ(out_.str(), "Coins int 120\nName string \"Ana \\\"A\\\" \\\\o/\"\nvolume float 0.25\n");
+    EXPECT_EQ(out_.str(),
+              "Coins int 120\nName string \"Ana \\\"A\\\" \\\\o/\"\nvolume float 0.25\n");
     ASSERT_EQ(Run("export", saveDir()), 0);
     ASSERT_EQ(Run("reset --yes", saveDir()), 0);
     EXPECT_TRUE(Stored().empty());
@@ -163,10 +173,13 @@ TEST_F(SaveCommandsTest, ImportReplacesTheWholeStore) {
 
 TEST_F(SaveCommandsTest, ABadImportFileChangesNothingAndSaysWhy) {
     Store(sample_);
-    std::ofstream(file("import.json")) << R"({"format":"island-save","version":1,"keys":{"Coins":{"type":"int","value":"lots"}}})";
+    std::ofstream(file("import.json"))
+        << R"({"format":"island-save","version":1,"keys":{"Coins":{"type":"int","value":"lots"}}})";
     const auto before = Snapshot(saveDir());
     EXPECT_EQ(Run("import", saveDir()), 2);
-    EXPECT_NE(err_.str().find("key \"Coins\": an int value must be a whole number"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("key \"Coins\": an int value must be a whole number"),
+              std::string::npos)
+        << err_.str();
     EXPECT_EQ(Snapshot(saveDir()), before);
     fs::remove(file("import.json"));
     EXPECT_EQ(Run("import", saveDir()), 2);
@@ -194,7 +207,8 @@ TEST_F(SaveCommandsTest, CommandsRefuseAMissingFolderOrACorruptStoreUntouched) {
         EXPECT_NE(err_.str().find("does not exist"), std::string::npos) << err_.str();
         EXPECT_FALSE(fs::exists(missing));
     }
-    std::ofstream(saveDir() / "prefs.db", std::ios::binary) << "this is not a database, it only sits where one should";
+    std::ofstream(saveDir() / "prefs.db", std::ios::binary)
+        << "this is not a database, it only sits where one should";
     const auto before = Snapshot(saveDir());
     for (const char* command : {"show", "export", "import", "reset"}) {
         SCOPED_TRACE(command);
@@ -233,10 +247,14 @@ TEST_F(SaveCommandsTest, ImportAndResetMoveADamagedStoreAsideWhenAsked) {
             EXPECT_NE(err_.str().find("--replace-damaged"), std::string::npos) << err_.str();
         }
         ASSERT_EQ(Run(command, saveDir(), "yes\n"), 0) << err_.str();
-        EXPECT_NE(err_.str().find("moved it to " + (saveDir() / "prefs.corrupt-").string()), std::string::npos) << err_.str();
-        EXPECT_EQ(Stored(), std::string(command) == "import --replace-damaged" ? sample_ : Values{});
+        EXPECT_NE(err_.str().find("moved it to " + (saveDir() / "prefs.corrupt-").string()),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_EQ(Stored(),
+                  std::string(command) == "import --replace-damaged" ? sample_ : Values{});
         int asideWithTheBytes = 0;
-        for (const auto& [name, bytes] : Snapshot(saveDir())) asideWithTheBytes += name.rfind("prefs.corrupt-", 0) == 0 && bytes == damaged;
+        for (const auto& [name, bytes] : Snapshot(saveDir()))
+            asideWithTheBytes += name.rfind("prefs.corrupt-", 0) == 0 && bytes == damaged;
         EXPECT_EQ(asideWithTheBytes, 1);
     }
 }
@@ -256,7 +274,9 @@ TEST_F(SaveCommandsTest, ShowEscapesControlCharactersAndExportRefusesThem) {
     ASSERT_EQ(Run("show", saveDir()), 0);
     EXPECT_EQ(out_.str(), "clear\\u001b[2J int 1\nname string \"a\\tb\\nc\\u007f\\u009b\\xff\"\n");
     EXPECT_EQ(Run("export", saveDir()), 2);
-    EXPECT_NE(err_.str().find("key \"clear\\u001b[2J\" holds the control character U+001B"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("key \"clear\\u001b[2J\" holds the control character U+001B"),
+              std::string::npos)
+        << err_.str();
     EXPECT_FALSE(fs::exists(file("export.json")));
 }
 
@@ -264,8 +284,9 @@ TEST_F(SaveCommandsTest, ExportRefusesTheSaveFolderAndAFailedExportLeavesNothing
     Store(sample_);
     const auto before = Snapshot(saveDir());
     fs::create_directory_symlink(saveDir(), root_ / "link");
-    for (const fs::path& target : {saveDir() / "prefs.db", saveDir() / "backup.json", root_ / "link" / "prefs.db",
-                                   root_ / "save" / ".." / "save" / "x.json"}) {
+    for (const fs::path& target :
+         {saveDir() / "prefs.db", saveDir() / "backup.json", root_ / "link" / "prefs.db",
+          root_ / "save" / ".." / "save" / "x.json"}) {
         SCOPED_TRACE(target);
         std::istringstream in;
         err_.str("");
@@ -279,7 +300,8 @@ TEST_F(SaveCommandsTest, ExportRefusesTheSaveFolderAndAFailedExportLeavesNothing
     EXPECT_NE(err_.str().find("nothing written"), std::string::npos) << err_.str();
     fs::remove(file("export.json") / "inside");
     fs::remove(file("export.json"));
-    for (const auto& [name, bytes] : Snapshot(root_)) EXPECT_TRUE(name == "save" || name == "link") << name;
+    for (const auto& [name, bytes] : Snapshot(root_))
+        EXPECT_TRUE(name == "save" || name == "link") << name;
 }
 
 TEST_F(SaveCommandsTest, ShowingAFolderWithNoSaveCreatesNothing) {

@@ -26,8 +26,10 @@ PrefsStore::Value Sample(PrefsType type) {
 PrefsStore::Value Default(const save_keys::Entry& entry) {
     return std::visit(
         [](auto fallback) -> PrefsStore::Value {
-            if constexpr (std::is_same_v<decltype(fallback), std::string_view>) return std::string(fallback);
-            else if constexpr (std::is_same_v<decltype(fallback), std::monostate>) return std::int32_t{0};
+            if constexpr (std::is_same_v<decltype(fallback), std::string_view>)
+                return std::string(fallback);
+            else if constexpr (std::is_same_v<decltype(fallback), std::monostate>)
+                return std::int32_t{0};
             else return fallback;
         },
         entry.fallback);
@@ -36,11 +38,13 @@ PrefsStore::Value Default(const save_keys::Entry& entry) {
 TEST(SaveExportTest, TheGameOwnKeysTravelAsTheirTableTypeAndNoOther) {
     for (const save_keys::Entry& entry : save_keys::kTable) {
         if (!entry.type || entry.form == save_keys::Form::PerObject) continue;
-        const std::string key = std::string(entry.name) + (entry.form == save_keys::Form::Numbered ? "4" : "");
+        const std::string key =
+            std::string(entry.name) + (entry.form == save_keys::Form::Numbered ? "4" : "");
         SCOPED_TRACE(key);
         const PrefsStore::Values saved{{key, Default(entry)}};
         const std::string text = FormatSaveExport(saved);
-        const std::string typeField = "{\"type\":\"" + std::string(engine::PrefsTypeName(*entry.type)) + "\"";
+        const std::string typeField =
+            "{\"type\":\"" + std::string(engine::PrefsTypeName(*entry.type)) + "\"";
         EXPECT_NE(text.find(typeField), std::string::npos) << text;
         EXPECT_EQ(ParseSaveExport(text).entries, saved);
         for (PrefsType other : {PrefsType::Int, PrefsType::Float, PrefsType::String}) {
@@ -48,8 +52,8 @@ TEST(SaveExportTest, TheGameOwnKeysTravelAsTheirTableTypeAndNoOther) {
             const SaveExportParse parse = ParseSaveExport(FormatSaveExport({{key, Sample(other)}}));
             ASSERT_EQ(parse.errors.size(), 1u) << engine::PrefsTypeName(other);
             EXPECT_EQ(parse.errors[0], "key \"" + key + "\": the game saves it as " +
-                                           std::string(engine::PrefsTypeName(*entry.type)) + ", not as " +
-                                           std::string(engine::PrefsTypeName(other)));
+                                           std::string(engine::PrefsTypeName(*entry.type)) +
+                                           ", not as " + std::string(engine::PrefsTypeName(other)));
         }
     }
 }

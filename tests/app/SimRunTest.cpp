@@ -32,12 +32,14 @@ TEST(SimRunTest, TheSameSceneSeedAndMinutesGiveTheSameReport) {
     std::optional<std::string> second = Simulate(LoopIsland(2, 7));
     ASSERT_TRUE(first && second);
     const engine::JsonValue a = Parsed(*first), b = Parsed(*second);
-    const testing_support::JsonDifferences differences = testing_support::CompareJson(a, b, {"machine"});
+    const testing_support::JsonDifferences differences =
+        testing_support::CompareJson(a, b, {"machine"});
     EXPECT_TRUE(differences.none()) << differences.Text();
     ASSERT_TRUE(a.Find("machine"));
     EXPECT_TRUE(a.Find("machine")->Find("wall_seconds"));
     EXPECT_FALSE(a.Find("wall_seconds"));
-    EXPECT_EQ(a.Find("coins_earned_by_minute")->items().size(), 2u) << "one entry for each whole minute played";
+    EXPECT_EQ(a.Find("coins_earned_by_minute")->items().size(), 2u)
+        << "one entry for each whole minute played";
 }
 
 std::int64_t Count(const std::string& report, const std::string& key) {
@@ -68,8 +70,10 @@ TEST(SimRunTest, ARunThatEndsBeforeItsIslandsAreBoughtSaysSo) {
     const bool reported = Simulate(options).has_value();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(reported);
-    EXPECT_NE(said.find("stopped at the end of 0.1 minutes of game time with 0 of the 1 next islands bought"),
-              std::string::npos)
+    EXPECT_NE(
+        said.find(
+            "stopped at the end of 0.1 minutes of game time with 0 of the 1 next islands bought"),
+        std::string::npos)
         << said;
 }
 

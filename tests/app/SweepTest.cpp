@@ -52,7 +52,8 @@ std::vector<std::optional<double>> OneTo(int n, int missing = 0) {
     std::vector<std::optional<double>> values;
     for (int i = n; i >= 1; --i) values.emplace_back(i);  // unsorted on purpose
     for (int i = 0; i < missing; ++i)
-        values.insert(values.begin() + std::min<std::ptrdiff_t>(i * 2, std::ssize(values)), std::nullopt);
+        values.insert(values.begin() + std::min<std::ptrdiff_t>(i * 2, std::ssize(values)),
+                      std::nullopt);
     return values;
 }
 
@@ -115,8 +116,9 @@ TEST(SweepTest, ARunsMilestonesAreEachStationStarAndIslandAndTheFirstLevelAndUpg
     EXPECT_EQ(run->violations, 2);
     EXPECT_EQ(run->coinsByMinute, (std::vector<std::int64_t>{50, 150, 300}));
     const std::vector<std::pair<std::string, double>> expected{
-        {"station_1", 0.5},     {"first_level", 20},   {"star_1", 30},       {"station_2", 60},
-        {"star_2", 70},         {"first_island_upgrade", 80}, {"island_completed_1", 90}, {"next_island_1", 100}};
+        {"station_1", 0.5},         {"first_level", 20},   {"star_1", 30},
+        {"station_2", 60},          {"star_2", 70},        {"first_island_upgrade", 80},
+        {"island_completed_1", 90}, {"next_island_1", 100}};
     EXPECT_EQ(run->milestones, expected);
 
     for (const char* bad : {"", "{\"seed\": 1}", "[1, 2]", "{not json"}) {
@@ -125,7 +127,8 @@ TEST(SweepTest, ARunsMilestonesAreEachStationStarAndIslandAndTheFirstLevelAndUpg
     }
 }
 
-SweepRun Played(std::vector<std::pair<std::string, double>> milestones, std::vector<std::int64_t> coinsByMinute) {
+SweepRun Played(std::vector<std::pair<std::string, double>> milestones,
+                std::vector<std::int64_t> coinsByMinute) {
     SweepRun run;
     run.milestones = std::move(milestones);
     run.gameSeconds = 60.0 * static_cast<double>(coinsByMinute.size());
@@ -137,14 +140,22 @@ SweepRun Played(std::vector<std::pair<std::string, double>> milestones, std::vec
 TEST(SweepTest, TheSummaryListsMilestonesInPlayOrderAndCoinsOverTheRunsStillPlaying) {
     // The quick run buys its next island in minute 2 and stops; the slow one never does.
     const std::vector<SweepRun> runs{
-        Played({{"station_1", 1}, {"star_1", 50}, {"island_completed_1", 90}, {"next_island_1", 100}}, {10, 30}),
-        Played({{"station_1", 2}, {"first_level", 20}, {"star_1", 70}, {"station_2", 100}, {"star_2", 150}}, {20, 50, 90}),
+        Played(
+            {{"station_1", 1}, {"star_1", 50}, {"island_completed_1", 90}, {"next_island_1", 100}},
+            {10, 30}),
+        Played({{"station_1", 2},
+                {"first_level", 20},
+                {"star_1", 70},
+                {"station_2", 100},
+                {"star_2", 150}},
+               {20, 50, 90}),
     };
     const SweepSummary summary = Summarize(runs, 2);
     std::vector<std::string> order;
     for (const auto& [name, spread] : summary.milestones) order.push_back(name);
-    EXPECT_EQ(order, (std::vector<std::string>{"station_1", "station_2", "first_level", "star_1", "star_2",
-                                                "island_completed_1", "next_island_1", "next_island_2"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"station_1", "station_2", "first_level", "star_1", "star_2",
+                                        "island_completed_1", "next_island_1", "next_island_2"}));
     const Spread& next = summary.milestones[6].second;
     EXPECT_EQ(next.runs, 2u);
     EXPECT_EQ(next.reached, 1u);
@@ -178,7 +189,8 @@ SweepOptions LoopIsland(const char* scene) {
 // the sweep keeps what each child's own report says.
 TEST(SweepTest, EachSeedIsOneSimulatorRunOfItsOwn) {
     int code = -1;
-    const std::optional<std::vector<SweepRun>> runs = PlaySweep(LoopIsland("tests/LoopIsland"), code);
+    const std::optional<std::vector<SweepRun>> runs =
+        PlaySweep(LoopIsland("tests/LoopIsland"), code);
     ASSERT_TRUE(runs);
     EXPECT_EQ(code, 0);
     ASSERT_EQ(runs->size(), 3u);
@@ -204,7 +216,9 @@ TEST(SweepTest, EachSeedIsOneSimulatorRunOfItsOwn) {
 
     const std::string json = SweepJson(LoopIsland("tests/LoopIsland"), *runs, 1.5);
     EXPECT_TRUE(std::regex_search(json, std::regex(R"("runs": 3,)"))) << json;
-    EXPECT_TRUE(std::regex_search(json, std::regex(R"("station_1": \{\s*"runs": 3,\s*"reached": 3)"))) << json;
+    EXPECT_TRUE(
+        std::regex_search(json, std::regex(R"("station_1": \{\s*"runs": 3,\s*"reached": 3)")))
+        << json;
 }
 
 TEST(SweepTest, ARunThatCannotStartItsSceneStopsTheSweepWithItsReason) {
@@ -215,7 +229,8 @@ TEST(SweepTest, ARunThatCannotStartItsSceneStopsTheSweepWithItsReason) {
     EXPECT_FALSE(played);
     EXPECT_EQ(code, 2);
     // Whichever of the runs under way ends first stops the sweep.
-    EXPECT_TRUE(std::regex_search(said, std::regex(R"(island sweep: seed [234]: island sim ended with exit status 2\n)")))
+    EXPECT_TRUE(std::regex_search(
+        said, std::regex(R"(island sweep: seed [234]: island sim ended with exit status 2\n)")))
         << said;
     EXPECT_NE(said.find("NoSuchIsland"), std::string::npos) << said;
 }

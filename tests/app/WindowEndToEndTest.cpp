@@ -55,7 +55,8 @@ bool OnPath(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, bool quiet = false) {
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            bool quiet = false) {
     std::vector<std::string> env(extraEnv);
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     const auto pointers = [](std::vector<std::string>& strings) {
@@ -79,7 +80,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // Whether the process has not ended; it is left to be waited for.
 bool Running(pid_t pid) {
     siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 // The exit code, or none when the process is still running at the deadline (it is killed then).
@@ -98,7 +100,8 @@ std::optional<int> WaitForExit(pid_t pid, Clock::time_point deadline) {
 
 // Standard output of a shell command run with `display`, or none when it fails.
 std::optional<std::string> Output(const std::string& command, const std::string& display = "") {
-    const std::string line = (display.empty() ? "" : "DISPLAY=" + display + " ") + command + " 2>/dev/null";
+    const std::string line =
+        (display.empty() ? "" : "DISPLAY=" + display + " ") + command + " 2>/dev/null";
     FILE* pipe = popen(line.c_str(), "r");
     if (!pipe) return std::nullopt;
     std::string out;
@@ -113,8 +116,10 @@ public:
     X11() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {
         if (!library_) return;
         open = reinterpret_cast<Display* (*)(const char*)>(dlsym(library_, "XOpenDisplay"));
-        atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(library_, "XInternAtom"));
-        send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(library_, "XSendEvent"));
+        atom =
+            reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(library_, "XInternAtom"));
+        send = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(
+            dlsym(library_, "XSendEvent"));
         flush = reinterpret_cast<int (*)(Display*)>(dlsym(library_, "XFlush"));
         close = reinterpret_cast<int (*)(Display*)>(dlsym(library_, "XCloseDisplay"));
     }
@@ -149,7 +154,8 @@ bool Reachable(const X11& x11, const std::string& display) {
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(Clock::time_point deadline) {
-        for (int attempt = 0; attempt < 5 && name_.empty() && Clock::now() < deadline; ++attempt) Start(deadline);
+        for (int attempt = 0; attempt < 5 && name_.empty() && Clock::now() < deadline; ++attempt)
+            Start(deadline);
     }
     ~VirtualDisplay() { Stop(); }
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -165,8 +171,8 @@ private:
         int ready[2];
         if (pipe(ready) != 0) return;
         fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "600x1000x24", "-nolisten",
-                      "tcp"},
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "600x1000x24",
+                      "-nolisten", "tcp"},
                      {}, true);
         close(ready[1]);
         char number[16] = {};
@@ -181,10 +187,11 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        problem_ = pid_ <= 0     ? "Xvfb could not be started"
-                   : !named      ? "Xvfb ended without naming its display"
-                   : Running(pid_) ? "no client could connect to Xvfb's display " + name + " in time"
-                                   : "Xvfb ended after naming its display " + name;
+        problem_ = pid_ <= 0 ? "Xvfb could not be started"
+                   : !named  ? "Xvfb ended without naming its display"
+                   : Running(pid_)
+                       ? "no client could connect to Xvfb's display " + name + " in time"
+                       : "Xvfb ended after naming its display " + name;
         Stop();
     }
     void Stop() {
@@ -211,7 +218,8 @@ bool RequestClose(const std::string& display, unsigned long window) {
         event.xclient.window = window;
         event.xclient.message_type = x11.atom(connection, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(x11.atom(connection, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[0] =
+            static_cast<long>(x11.atom(connection, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         sent = x11.send(connection, window, False, NoEventMask, &event) != 0;
         x11.flush(connection);
@@ -224,7 +232,8 @@ bool RequestClose(const std::string& display, unsigned long window) {
 // empty when the game ended first or the deadline passed.
 std::string GameWindow(const std::string& display, pid_t game, Clock::time_point deadline) {
     while (Clock::now() < deadline && Running(game)) {
-        std::istringstream ids(Output("xdotool search --onlyvisible --name '^Island Shop$'", display).value_or(""));
+        std::istringstream ids(
+            Output("xdotool search --onlyvisible --name '^Island Shop$'", display).value_or(""));
         std::string window;
         if (ids >> window) return window;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -235,9 +244,11 @@ std::string GameWindow(const std::string& display, pid_t game, Clock::time_point
 // The saved keys as `island save show` prints them ("name type value" per line), by name.
 std::map<std::string, std::string> SavedValues(const fs::path& saveDir) {
     std::map<std::string, std::string> values;
-    const std::optional<std::string> out = Output(std::string(ISLAND_BINARY) + " save show --save-dir " + saveDir.string());
+    const std::optional<std::string> out =
+        Output(std::string(ISLAND_BINARY) + " save show --save-dir " + saveDir.string());
     std::istringstream lines(out.value_or(""));
-    for (std::string name, type, value; lines >> name >> type && std::getline(lines >> std::ws, value);)
+    for (std::string name, type, value;
+         lines >> name >> type && std::getline(lines >> std::ws, value);)
         values[name] = value;
     return values;
 }
@@ -247,7 +258,8 @@ long long SavedInt(const std::map<std::string, std::string>& values, const std::
     auto found = values.find(key);
     if (found == values.end()) return -1;
     std::string text = found->second;
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        text = text.substr(1, text.size() - 2);
     return std::atoll(text.c_str());
 }
 
@@ -257,7 +269,8 @@ struct Clicks {
     glm::vec2 station, buy, crate;
 };
 
-std::optional<glm::vec2> ClickAndShow(engine::World& world, engine::ScriptedInput& input, const char* target) {
+std::optional<glm::vec2> ClickAndShow(engine::World& world, engine::ScriptedInput& input,
+                                      const char* target) {
     const std::optional<glm::vec2> at = ScreenPointOf(world, target);
     if (at) {
         const double now = world.time().realtimeSinceStartup();
@@ -269,7 +282,8 @@ std::optional<glm::vec2> ClickAndShow(engine::World& world, engine::ScriptedInpu
 }
 
 std::optional<Clicks> PlanClicks() {
-    std::unique_ptr<engine::World> world = Launch({ISLAND_ASSET_DIR, std::nullopt, std::string(kScene), 1});
+    std::unique_ptr<engine::World> world =
+        Launch({ISLAND_ASSET_DIR, std::nullopt, std::string(kScene), 1});
     if (!world) return std::nullopt;
     engine::ScriptedInput input;
     world->SetInputSource(&input);
@@ -278,8 +292,10 @@ std::optional<Clicks> PlanClicks() {
     const auto station = ClickAndShow(*world, input, kStation);
     const auto buy = ClickAndShow(*world, input, kBuyButton);
     const auto crate = ClickAndShow(*world, input, kCrate);
-    const auto* slot = world->Find(kSlot) ? world->Find(kSlot)->GetComponent<GetProductPoint>() : nullptr;
-    if (!station || !buy || !crate || world->prefs().GetInt(kStationKey, 0) != 1 || !slot || !slot->isReady)
+    const auto* slot =
+        world->Find(kSlot) ? world->Find(kSlot)->GetComponent<GetProductPoint>() : nullptr;
+    if (!station || !buy || !crate || world->prefs().GetInt(kStationKey, 0) != 1 || !slot ||
+        !slot->isReady)
         return std::nullopt;
     return Clicks{*station, *buy, *crate};
 }
@@ -287,34 +303,41 @@ std::optional<Clicks> PlanClicks() {
 bool Click(const std::string& display, const std::string& window, glm::vec2 at) {
     const std::string x = std::to_string(static_cast<int>(at.x));
     const std::string y = std::to_string(kWindow.y - static_cast<int>(at.y));
-    return Output("xdotool mousemove --window " + window + " " + x + " " + y + " click 1", display).has_value();
+    return Output("xdotool mousemove --window " + window + " " + x + " " + y + " click 1", display)
+        .has_value();
 }
 
 TEST(WindowEndToEndTest, AFreshSaveBuysItsFirstStationEarnsAndKeepsBothAfterTheWindowIsClosed) {
-    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
-    ASSERT_TRUE(OnPath("xdotool")) << "xdotool is not installed (tools/install-deps.sh installs it)";
+    if (!OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (tools/install-deps.sh installs it)";
+    ASSERT_TRUE(OnPath("xdotool"))
+        << "xdotool is not installed (tools/install-deps.sh installs it)";
     const std::optional<Clicks> clicks = PlanClicks();
-    ASSERT_TRUE(clicks) << "the station, its buy button and its crate could not be clicked in process";
+    ASSERT_TRUE(clicks)
+        << "the station, its buy button and its crate could not be clicked in process";
 
     const Clock::time_point deadline = Clock::now() + kDeadline;
     VirtualDisplay display(deadline);
     ASSERT_FALSE(display.name().empty()) << display.problem();
-    const fs::path saveDir = fs::path(testing::TempDir()) / ("window-e2e-" + std::to_string(getpid()));
+    const fs::path saveDir =
+        fs::path(testing::TempDir()) / ("window-e2e-" + std::to_string(getpid()));
     fs::remove_all(saveDir);
-    const pid_t game = Spawn({ISLAND_BINARY, "play", "--scene", kScene, "--save-dir", saveDir.string(), "--size",
-                              std::to_string(kWindow.x) + "x" + std::to_string(kWindow.y), "--speed",
-                              std::to_string(kSpeed), "--seed", "1"},
-                             {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
-                              // The GL driver the window system loads leaks when SDL unloads it,
-                              // past any suppression by name; the game's own memory is checked by
-                              // the tests that run it in process.
-                              "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+    const pid_t game =
+        Spawn({ISLAND_BINARY, "play", "--scene", kScene, "--save-dir", saveDir.string(), "--size",
+               std::to_string(kWindow.x) + "x" + std::to_string(kWindow.y), "--speed",
+               std::to_string(kSpeed), "--seed", "1"},
+              {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy",
+               // The GL driver the window system loads leaks when SDL unloads it,
+               // past any suppression by name; the game's own memory is checked by
+               // the tests that run it in process.
+               "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
     ASSERT_GT(game, 0);
 
     const std::string window = GameWindow(display.name(), game, deadline);
     EXPECT_FALSE(window.empty()) << "no game window appeared";
     EXPECT_TRUE(!window.empty() && Click(display.name(), window, clicks->station) &&
-                Click(display.name(), window, clicks->buy) && Click(display.name(), window, clicks->crate));
+                Click(display.name(), window, clicks->buy) &&
+                Click(display.name(), window, clicks->crate));
 
     // Customers are served and pay; the game saves that on its own within a few seconds.
     std::map<std::string, std::string> saved;
@@ -324,7 +347,8 @@ TEST(WindowEndToEndTest, AFreshSaveBuysItsFirstStationEarnsAndKeepsBothAfterTheW
         saved = SavedValues(saveDir);
     }
     EXPECT_TRUE(!window.empty() && RequestClose(display.name(), std::stoul(window, nullptr, 0)));
-    EXPECT_EQ(WaitForExit(game, deadline), std::optional(0)) << "the game did not quit normally on the close request";
+    EXPECT_EQ(WaitForExit(game, deadline), std::optional(0))
+        << "the game did not quit normally on the close request";
 
     saved = SavedValues(saveDir);
     EXPECT_EQ(SavedInt(saved, kStationKey), 1) << "the first station is bought";

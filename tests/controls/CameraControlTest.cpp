@@ -33,8 +33,10 @@ protected:
         std::ifstream file(ISLAND_FIXTURE_DIR "/controls/camera/CameraScene.json");
         std::stringstream text;
         text << file.rdbuf();
-        const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_FIXTURE_DIR, text.str(), "CameraScene.json");
-        if (!read.problems.empty()) throw std::runtime_error("CameraScene.json: " + read.problems.front());
+        const engine::SceneReadResult read =
+            engine::ReadSceneText(ISLAND_FIXTURE_DIR, text.str(), "CameraScene.json");
+        if (!read.problems.empty())
+            throw std::runtime_error("CameraScene.json: " + read.problems.front());
         engine::BuildScene(world, *read.data);
         world.SetInputSource(&input);
         rig = world.Find("/Main Camera");
@@ -75,12 +77,13 @@ protected:
 
 struct DragCase {
     const char* name;
-    float fingerDy;    // pixels, screen up positive, centred on the screen
-    float heldZ;       // where the camera rests while the finger holds
-    float releasedZ;   // where it comes to rest after the release
+    float fingerDy;   // pixels, screen up positive, centred on the screen
+    float heldZ;      // where the camera rests while the finger holds
+    float releasedZ;  // where it comes to rest after the release
 };
 
-class CameraControlDrag : public CameraControlTest, public ::testing::WithParamInterface<DragCase> {};
+class CameraControlDrag : public CameraControlTest,
+                          public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(CameraControlDrag, FollowsTheFingerAlongZWithinTheDragLimitAndSettlesInRangeOnRelease) {
     const DragCase c = GetParam();
@@ -102,12 +105,12 @@ TEST_P(CameraControlDrag, FollowsTheFingerAlongZWithinTheDragLimitAndSettlesInRa
     EXPECT_FLOAT_EQ(position().y, 10);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CameraControl, CameraControlDrag,
-    ::testing::Values(DragCase{"WithinRange", -2 * kPixelsPerUnit, 2, 2},
-                      DragCase{"PastMax", -1500, 3 + 2, 3},  // 7.8 units asked, 2 beyond maxZ allowed
-                      DragCase{"PastMin", 1500, -3 - 2, -3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CameraControl, CameraControlDrag,
+                         ::testing::Values(DragCase{"WithinRange", -2 * kPixelsPerUnit, 2, 2},
+                                           DragCase{"PastMax", -1500, 3 + 2,
+                                                    3},  // 7.8 units asked, 2 beyond maxZ allowed
+                                           DragCase{"PastMin", 1500, -3 - 2, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CameraControlTest, ASecondDragStartsWhereTheCameraIsNow) {
     Load();
@@ -141,7 +144,8 @@ struct PressCase {
     bool drags;
 };
 
-class CameraControlPress : public CameraControlTest, public ::testing::WithParamInterface<PressCase> {
+class CameraControlPress : public CameraControlTest,
+                           public ::testing::WithParamInterface<PressCase> {
 protected:
     // A station menu, open through the scene's touch manager. The upgrade sits on an inactive
     // holder so that only its menu calls run.
@@ -168,8 +172,7 @@ TEST_P(CameraControlPress, StartsADragAndClosesTheOpenMenuUnlessOverUiOrAStation
     glm::vec2 at = centre - glm::vec2{0, 300};
     if (path == "/Canvas/Button")
         at = world.Find(path)->GetComponent<engine::RectTransform>()->screenPosition();
-    else if (!path.empty())
-        at = ScreenPointOf(path);
+    else if (!path.empty()) at = ScreenPointOf(path);
 
     Press(at);
     Frame();
@@ -195,7 +198,8 @@ struct FollowCase {
     float fraction;  // of the remaining distance covered in one frame
 };
 
-class CameraControlGlide : public CameraControlTest, public ::testing::WithParamInterface<FollowCase> {};
+class CameraControlGlide : public CameraControlTest,
+                           public ::testing::WithParamInterface<FollowCase> {};
 
 TEST_P(CameraControlGlide, EachFrameCoversSmoothSpeedPerSixtiethOfScaledTime) {
     const FollowCase c = GetParam();
@@ -225,7 +229,8 @@ struct IdleCase {
     float boundZ;
 };
 
-class CameraControlIdleReturn : public CameraControlTest, public ::testing::WithParamInterface<IdleCase> {};
+class CameraControlIdleReturn : public CameraControlTest,
+                                public ::testing::WithParamInterface<IdleCase> {};
 
 TEST_P(CameraControlIdleReturn, ARestingCameraOutsideTheRangeEasesToTheNearestBound) {
     const IdleCase c = GetParam();

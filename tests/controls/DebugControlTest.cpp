@@ -32,10 +32,11 @@ TEST(DebugControlTest, LevelButtonsWrapAtTheTopAndStopAtTheBottom) {
         int fromIndex;  // 0: a panel made in the bootstrap scene
         Button button;
         int level;
-    } cases[] = {{3, Button::Up, 1}, {2, Button::Up, 4}, {1, Button::Up, 3},
+    } cases[] = {{3, Button::Up, 1},   {2, Button::Up, 4},   {1, Button::Up, 3},
                  {1, Button::Down, 1}, {3, Button::Down, 3}, {0, Button::Down, 1}};
     for (const auto& c : cases) {
-        const std::string name = std::to_string(c.fromIndex) + (c.button == Button::Up ? " up" : " down");
+        const std::string name =
+            std::to_string(c.fromIndex) + (c.button == Button::Up ? " up" : " down");
         DebugGame game({{"buildLvIndex", c.fromIndex == 0 ? 1 : c.fromIndex}});
         DebugControl* panel = &game.Panel();
         if (c.fromIndex == 0) {
@@ -53,7 +54,8 @@ TEST(DebugControlTest, LevelButtonsWrapAtTheTopAndStopAtTheBottom) {
         }
         const int loads = game.world.scenes().loadCount();
         game.world.AdvanceFrames(1);
-        EXPECT_EQ(game.world.scenes().loadCount(), loads + 1) << name << ": the level is loaded, even the same";
+        EXPECT_EQ(game.world.scenes().loadCount(), loads + 1)
+            << name << ": the level is loaded, even the same";
         EXPECT_EQ(game.world.scenes().activeSceneBuildIndex(), c.level - 1) << name;
         EXPECT_EQ(DataManager::instance->buildLvIndex, c.fromIndex == 0 ? 1 : c.fromIndex) << name;
     }
@@ -70,8 +72,8 @@ TEST(DebugControlTest, SpeedButtonsNeverGoBelowAStandstillAndTheSpeedOutlivesThe
         float speed;
         const char* label;
     } steps[] = {{&DebugControl::SpeedDown, 0.5f, "0.5"}, {&DebugControl::SpeedDown, 0.0f, "0"},
-                 {&DebugControl::SpeedDown, 0.0f, "0"}, {&DebugControl::SpeedUp, 0.5f, "0.5"},
-                 {&DebugControl::SpeedUp, 1.0f, "1"}, {&DebugControl::SpeedUp, 1.5f, "1.5"}};
+                 {&DebugControl::SpeedDown, 0.0f, "0"},   {&DebugControl::SpeedUp, 0.5f, "0.5"},
+                 {&DebugControl::SpeedUp, 1.0f, "1"},     {&DebugControl::SpeedUp, 1.5f, "1.5"}};
     for (const auto& s : steps) {
         (game.Panel().*s.button)();
         EXPECT_EQ(game.Panel().speed(), s.speed) << s.label;
@@ -103,17 +105,22 @@ TEST(DebugControlTest, ASavedSpeedOutsideItsRangePlaysClampedWithAWarning) {
         float saved;
         float played;
         bool warned;
-    } cases[] = {{1e9f, DebugControl::kMaxSpeed, true}, {3.4e38f, DebugControl::kMaxSpeed, true},
-                 {-3.0f, 0.0f, true}, {DebugControl::kMaxSpeed, DebugControl::kMaxSpeed, false}, {2.5f, 2.5f, false}};
+    } cases[] = {{1e9f, DebugControl::kMaxSpeed, true},
+                 {3.4e38f, DebugControl::kMaxSpeed, true},
+                 {-3.0f, 0.0f, true},
+                 {DebugControl::kMaxSpeed, DebugControl::kMaxSpeed, false},
+                 {2.5f, 2.5f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.saved);
         DebugGame game({{"gameSpeed", c.saved}});
         EXPECT_EQ(game.Panel().speed(), c.played);
         EXPECT_EQ(game.world.time().timeScale(), c.played);
         EXPECT_EQ(game.world.log().Contains("is outside 0..20"), c.warned);
-        EXPECT_EQ(game.world.prefs().GetFloat("gameSpeed"), c.saved) << "the save keeps what it held";
+        EXPECT_EQ(game.world.prefs().GetFloat("gameSpeed"), c.saved)
+            << "the save keeps what it held";
         game.Panel().SpeedUp();
-        EXPECT_LE(game.Panel().speed(), DebugControl::kMaxSpeed) << "the buttons stay within the range";
+        EXPECT_LE(game.Panel().speed(), DebugControl::kMaxSpeed)
+            << "the buttons stay within the range";
     }
 }
 
@@ -125,7 +132,8 @@ TEST(DebugControlTest, ResetLevelKeepsTheSavedCoinBalance) {
     game.Panel().BtnResetLv();
     EXPECT_FALSE(game.store->HasUnflushedChanges()) << "the reset flushes";
     EXPECT_EQ(game.store->stored().count("currentMoney"), 0u);
-    EXPECT_EQ(game.store->stored().at("currentCoin"), engine::PrefsStore::Value(std::string("300")));
+    EXPECT_EQ(game.store->stored().at("currentCoin"),
+              engine::PrefsStore::Value(std::string("300")));
     EXPECT_EQ(DataManager::instance->currentCoin, 300) << "the saved state is read again";
 
     ASSERT_TRUE(game.RunUntilLoaded());

@@ -22,8 +22,10 @@ void SettingsScene::Load(engine::PrefsStore::Values saved) {
     std::ifstream file(ISLAND_FIXTURE_DIR "/controls/SettingsScene.json");
     std::stringstream text;
     text << file.rdbuf();
-    const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_ASSET_DIR, text.str(), "SettingsScene.json");
-    if (!read.problems.empty()) throw std::runtime_error("SettingsScene.json: " + read.problems.front());
+    const engine::SceneReadResult read =
+        engine::ReadSceneText(ISLAND_ASSET_DIR, text.str(), "SettingsScene.json");
+    if (!read.problems.empty())
+        throw std::runtime_error("SettingsScene.json: " + read.problems.front());
     engine::BuildScene(world, *read.data);
 }
 
@@ -41,21 +43,31 @@ engine::GameObject& SettingsScene::SwitchObject(const std::string& name) {
     return *found;
 }
 
-engine::Image& SettingsScene::Track(const std::string& name) { return *SwitchObject(name).GetComponent<engine::Image>(); }
+engine::Image& SettingsScene::Track(const std::string& name) {
+    return *SwitchObject(name).GetComponent<engine::Image>();
+}
 
 glm::vec2 SettingsScene::KnobPosition(const std::string& name) {
-    return world.Find("/Canvas/Settings/" + name + "/Knob")->GetComponent<engine::RectTransform>()->anchoredPosition;
+    return world.Find("/Canvas/Settings/" + name + "/Knob")
+        ->GetComponent<engine::RectTransform>()
+        ->anchoredPosition;
 }
 
 engine::Text& SettingsScene::Label(const std::string& name) {
     return *world.Find("/Canvas/Settings/" + name + "/Label")->GetComponent<engine::Text>();
 }
 
-bool SettingsScene::LabelShown(const std::string& name) { return Label(name).gameObject().activeSelf(); }
+bool SettingsScene::LabelShown(const std::string& name) {
+    return Label(name).gameObject().activeSelf();
+}
 
-engine::RecordingAudioBackend& SettingsScene::audio() { return *world.Service<engine::AudioSystem>().recording(); }
+engine::RecordingAudioBackend& SettingsScene::audio() {
+    return *world.Service<engine::AudioSystem>().recording();
+}
 
-engine::RecordingHapticsBackend& SettingsScene::haptics() { return *world.Service<engine::Haptics>().recording(); }
+engine::RecordingHapticsBackend& SettingsScene::haptics() {
+    return *world.Service<engine::Haptics>().recording();
+}
 
 std::vector<std::string> SettingsScene::OneShots() {
     std::vector<std::string> clips;

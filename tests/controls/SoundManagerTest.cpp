@@ -23,7 +23,8 @@ struct EffectCase {
     const char* clip;
 };
 
-TEST_F(SoundManagerTest, EachEffectPlaysItsClipOnTheEffectsSourceAtAFreshVolumeBetweenTwoAndFourTenths) {
+TEST_F(SoundManagerTest,
+       EachEffectPlaysItsClipOnTheEffectsSourceAtAFreshVolumeBetweenTwoAndFourTenths) {
     Load();
     const std::vector<EffectCase> cases = {
         {&SoundManager::PlaybuttonSound, "button"},
@@ -49,7 +50,8 @@ TEST_F(SoundManagerTest, EachEffectPlaysItsClipOnTheEffectsSourceAtAFreshVolumeB
         EXPECT_FLOAT_EQ(shots[1].voice.pitch, 1.0f);
         EXPECT_TRUE(audio().CallsOf(AudioCallKind::Stop).empty());
     }
-    EXPECT_FALSE(world.log().Contains("plays as 0 seconds"));  // every committed clip reads as a WAV
+    EXPECT_FALSE(
+        world.log().Contains("plays as 0 seconds"));  // every committed clip reads as a WAV
 
     audio().Clear();
     sound().audio_bubble = {};  // left unauthored: skipped silently
@@ -99,7 +101,8 @@ TEST_F(SoundManagerTest, RandomizeSfxPicksAClipAndLeavesItsRandomPitchOnTheEffec
     EXPECT_EQ(audio().CallsOf(AudioCallKind::PlayOneShot).size(), 2u);
 
     sound().StopSfx();
-    EXPECT_EQ(audio().CallsOf(AudioCallKind::Stop).size(), 2u);  // both one-shots were still sounding
+    EXPECT_EQ(audio().CallsOf(AudioCallKind::Stop).size(),
+              2u);  // both one-shots were still sounding
 }
 
 TEST_F(SoundManagerTest, MusicSavedOffDoesNotStart) {
@@ -167,7 +170,8 @@ TEST(SoundManagerWithoutDataManagerTest, WarnsAndStaysSilent) {
     sound.UpdateSfxSetting();
     sound.PlayMoneySound();
     EXPECT_TRUE(world.Service<engine::AudioSystem>().recording()->calls().empty());
-    EXPECT_TRUE(world.log().Contains("SoundManager on /SoundManager: no DataManager to read the saved settings"));
+    EXPECT_TRUE(world.log().Contains(
+        "SoundManager on /SoundManager: no DataManager to read the saved settings"));
     EXPECT_EQ(SoundManager::instance.get(), &sound);
 }
 

@@ -28,7 +28,9 @@ protected:
     }
     bool& Flag(const std::string& name) {
         DataManager& data = *DataManager::instance;
-        return name == "Sfx" ? data.m_isSfxOff : name == "Music" ? data.m_isMusicOff : data.m_isVibrationOff;
+        return name == "Sfx"     ? data.m_isSfxOff
+               : name == "Music" ? data.m_isMusicOff
+                                 : data.m_isVibrationOff;
     }
 };
 
@@ -37,7 +39,8 @@ struct SwitchCase {
     const char* key;
 };
 
-class ToggleButtonSaveTest : public ToggleButtonTest, public ::testing::WithParamInterface<SwitchCase> {};
+class ToggleButtonSaveTest : public ToggleButtonTest,
+                             public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(ToggleButtonSaveTest, EachTapSavesTheSettingAtOnceWithoutFlushing) {
     const SwitchCase c = GetParam();

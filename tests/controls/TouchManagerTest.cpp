@@ -83,7 +83,8 @@ TEST_F(TouchManagerTest, TouchEndedClosesOnlyTheGivenMenuAndForgetsTheRecord) {
 }
 
 TEST_F(TouchManagerTest, TheTouchTypeDoesNotChangeTheOutcome) {
-    for (TouchType type : {TouchType::None, TouchType::IngameUpgrade, TouchType::UI, TouchType::CameraDragging}) {
+    for (TouchType type :
+         {TouchType::None, TouchType::IngameUpgrade, TouchType::UI, TouchType::CameraDragging}) {
         ShowBehindManager(0);
         manager->TouchEffective(type, upgrades[0]);
         ShowBehindManager(1);

@@ -1,12 +1,11 @@
 // The parking motion: the eased path it takes, its exact end pose, and its pause on scaled time.
-#include "core/EaseAndTurn.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
+#include "core/EaseAndTurn.h"
 #include "core/Motion.h"
 #include "engine/object/Euler.h"
 #include "tests/support/TestWorld.h"
@@ -40,7 +39,8 @@ protected:
     void ExpectPoseAt(float elapsed, float seconds) {
         SCOPED_TRACE(elapsed);
         const float s = motion::SmoothProgress(elapsed, seconds);
-        ExpectPose(motion::SlerpPosition(from, spot, s), motion::SlerpRotation(glm::quat(1, 0, 0, 0), facing, s));
+        ExpectPose(motion::SlerpPosition(from, spot, s),
+                   motion::SlerpRotation(glm::quat(1, 0, 0, 0), facing, s));
     }
 };
 

@@ -1,10 +1,10 @@
 // Tests of the shared enums: values are their positions and names match what saves hold.
-#include "core/GameEnums.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/GameEnums.h"
 
 namespace {
 

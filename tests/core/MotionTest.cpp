@@ -1,11 +1,11 @@
 // Tests of the motion maths: easing ends, progress, lerp, the carry curve and slerp.
-#include "core/Motion.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <glm/geometric.hpp>
+
+#include "core/Motion.h"
 
 namespace motion {
 namespace {
@@ -16,13 +16,16 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-5f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST(MotionTest, SmoothStepHitsItsEndsAndMidpointExactlyAndClamps) {
     struct Case {
         float u, expected;
     };
-    const Case cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
+    const Case cases[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.15625f},
+                          {0.5f, 0.5f},  {1.0f, 1.0f}, {2.0f, 1.0f}};
     for (const Case& c : cases) EXPECT_EQ(SmoothStep(c.u), c.expected) << "u " << c.u;
 }
 
@@ -86,7 +89,8 @@ TEST(MotionTest, SlerpRotationTakesTheShorterArcAndClamps) {
     EXPECT_NEAR(std::abs(glm::dot(half, glm::angleAxis(glm::radians(60.0f), up))), 1.0f, 1e-6f);
 
     // -q is the same rotation: from yaw 0 to (negated) yaw 90 the halfway point is yaw 45, not 225.
-    const glm::quat shortWay = SlerpRotation(glm::quat(1, 0, 0, 0), -glm::angleAxis(glm::radians(90.0f), up), 0.5f);
+    const glm::quat shortWay =
+        SlerpRotation(glm::quat(1, 0, 0, 0), -glm::angleAxis(glm::radians(90.0f), up), 0.5f);
     const glm::vec3 forward = shortWay * glm::vec3(0, 0, 1);
     EXPECT_NEAR(forward.x, std::sqrt(0.5f), 1e-5f);
     EXPECT_NEAR(forward.z, std::sqrt(0.5f), 1e-5f);

@@ -1,30 +1,31 @@
 // Tests of the customer-queue demo: the crowd's rows, the big order, the price menu and the walk.
-#include "demo/CreativeControl_V1_1.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include <glm/geometric.hpp>
 
+#include "demo/CreativeControl_V1_1.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "tests/demo/DemoScene.h"
 #include "island/CustomerControl.h"
 #include "island/CustomerManager.h"
 #include "island/CustomerPoint.h"
 #include "island/OrderBubble.h"
+#include "tests/demo/DemoScene.h"
 
 namespace {
 
 int TasksFor(const CustomerManager& board, const CustomerControl* customer, TaskType kind) {
     int n = 0;
-    for (const auto& task : board.tasks) n += task->Customer.get() == customer && task->Tasktype == kind;
+    for (const auto& task : board.tasks)
+        n += task->Customer.get() == customer && task->Tasktype == kind;
     return n;
 }
 
-TEST(CreativeControl_V1_1Test, KeyTwoLinesTwelveUpInTwoRowsOfFiveAndOneOfTwoAndTheFirstOrdersNinetyNine) {
+TEST(CreativeControl_V1_1Test,
+     KeyTwoLinesTwelveUpInTwoRowsOfFiveAndOneOfTwoAndTheFirstOrdersNinetyNine) {
     DemoScene demo("DemoQueue");
     ASSERT_TRUE(demo.launched);
     auto& control = *demo.Get<CreativeControl_V1_1>("/Demo");
@@ -32,7 +33,8 @@ TEST(CreativeControl_V1_1Test, KeyTwoLinesTwelveUpInTwoRowsOfFiveAndOneOfTwoAndT
     ASSERT_EQ(control.numOfCustomer, 12);
 
     demo.Press(engine::Key::Alpha2);
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return control.AddedCustomers.size() == 12; }, 1000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return control.AddedCustomers.size() == 12; }, 1000));
 
     const glm::vec3 start = demo.world.Find("/GridStart")->transform().position();
     std::map<int, int> perRow;
@@ -48,7 +50,8 @@ TEST(CreativeControl_V1_1Test, KeyTwoLinesTwelveUpInTwoRowsOfFiveAndOneOfTwoAndT
 
     CustomerPoint& point0 = *board.customerPoints.front();
     const CustomerControl* first = control.AddedCustomers.front().get();
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return point0.currentCustomer.get() == first; }, 2000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return point0.currentCustomer.get() == first; }, 2000));
     EXPECT_EQ(first->customerPoint.get(), &point0);
     ASSERT_TRUE(point0.orderBubble);
     EXPECT_EQ(point0.orderBubble->currentCustomer.get(), first);
@@ -101,17 +104,25 @@ TEST(CreativeControl_V1_1Test, KeyFourWalksTheWorkerItsPathWhileTheSpeedStripGro
     demo.Press(engine::Key::Alpha4);
     EXPECT_EQ(walker.speed, 0.5f);
     EXPECT_EQ(walker.triggerCount("Walk"), 1);
-    const auto at = [&](glm::vec3 p) { return glm::distance(walker.transform().position(), p) < 1e-4f; };
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return walker.triggerCount("Idle") == 1; }, 120));
+    const auto at = [&](glm::vec3 p) {
+        return glm::distance(walker.transform().position(), p) < 1e-4f;
+    };
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return walker.triggerCount("Idle") == 1; }, 120));
     EXPECT_EQ(walker.transform().position(), turn);
     for (int lap = 0; lap < 2; ++lap) {
         SCOPED_TRACE(lap);
-        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return strip.size.y > 0; }, 400));
-        EXPECT_TRUE(at(turn + glm::vec3(0, 0, 3))) << "the strip grows only once the worker stands at the far end";
-        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return strip.size.y == 4; }, 120));
-        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return at(turn); }, 120));
+        ASSERT_TRUE(testing_support::RunUntil(
+            demo.world, [&] { return strip.size.y > 0; }, 400));
+        EXPECT_TRUE(at(turn + glm::vec3(0, 0, 3)))
+            << "the strip grows only once the worker stands at the far end";
+        ASSERT_TRUE(testing_support::RunUntil(
+            demo.world, [&] { return strip.size.y == 4; }, 120));
+        ASSERT_TRUE(testing_support::RunUntil(
+            demo.world, [&] { return at(turn); }, 120));
         EXPECT_EQ(strip.size.y, 4.0f) << "the worker walks back over the full strip";
-        ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return strip.size.y == 0; }, 120));
+        ASSERT_TRUE(testing_support::RunUntil(
+            demo.world, [&] { return strip.size.y == 0; }, 120));
         EXPECT_EQ(strip.size.x, 1.2f);
     }
     demo.world.Advance(1.0);
@@ -126,12 +137,14 @@ TEST(CreativeControl_V1_1Test, KeyFourWalksTheWorkerItsPathWhileTheSpeedStripGro
 TEST(CreativeControl_V1_1Test, TheWalkEndsOnTheFrameItsTimeRunsOutWithFramesOfUnevenLength) {
     DemoScene demo("DemoQueue");
     ASSERT_TRUE(demo.launched);
-    engine::Transform& walker = demo.Get<CreativeControl_V1_1>("/Demo")->workerAnimator->transform();
+    engine::Transform& walker =
+        demo.Get<CreativeControl_V1_1>("/Demo")->workerAnimator->transform();
     const glm::vec3 start = walker.position();
     const glm::vec3 end = start + glm::vec3(4, 0, 0);
     const int last = PressThroughUnevenFrames(demo, engine::Key::Alpha4, [&](float counted) {
         const glm::vec3 expected = counted < 2 ? start + (end - start) * (counted / 2) : end;
-        EXPECT_NEAR(glm::distance(walker.position(), expected), 0.0f, 1e-4f) << "after " << counted << " s";
+        EXPECT_NEAR(glm::distance(walker.position(), expected), 0.0f, 1e-4f)
+            << "after " << counted << " s";
         return counted < 2;
     });
     EXPECT_EQ(walker.position(), end);

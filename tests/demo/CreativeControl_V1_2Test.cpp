@@ -1,20 +1,20 @@
 // Tests of the unlock-sequence demo: keys 1 to 9 bring an empty island to life in order.
-#include "demo/CreativeControl_V1_2.h"
-
 #include <gtest/gtest.h>
 
-#include "tests/demo/DemoScene.h"
+#include "demo/CreativeControl_V1_2.h"
 #include "economy/ProductionUpgrade.h"
 #include "island/CustomerManager.h"
 #include "island/CustomerPoint.h"
 #include "production/GetProductPoint.h"
 #include "production/ProductionPoint.h"
+#include "tests/demo/DemoScene.h"
 
 namespace {
 
 // What an earlier recording (or a player) left in the save.
 void SaveProgress(engine::World& world) {
-    for (const char* key : {"DemoUnlock_Coconut", "DemoUnlock_Coconut_Slot1", "DemoUnlock_Coconut_Slot2"})
+    for (const char* key :
+         {"DemoUnlock_Coconut", "DemoUnlock_Coconut_Slot1", "DemoUnlock_Coconut_Slot2"})
         world.prefs().SetInt(key, key == std::string("DemoUnlock_Coconut") ? 1 : 2);
     world.prefs().SetInt("DemoUnlock_Coconut_Lv", 7);
     world.prefs().SetInt("DemoUnlock_Worker2", 1);
@@ -27,7 +27,9 @@ TEST(CreativeControl_V1_2Test, KeysOneToNineBringAnEmptyIslandToLifeInOrder) {
     auto& station = *demo.Get<ProductionPoint>("/CoconutStation");
     auto& board = *demo.Get<CustomerManager>("/Shop");
     auto& control = *demo.Get<CreativeControl_V1_2>("/Demo");
-    const auto slotStatus = [&](int i) { return demo.world.prefs().GetInt("DemoUnlock_Coconut_Slot" + std::to_string(i), 0); };
+    const auto slotStatus = [&](int i) {
+        return demo.world.prefs().GetInt("DemoUnlock_Coconut_Slot" + std::to_string(i), 0);
+    };
 
     // The saved progress was forgotten before the station, its level and its slots read it.
     EXPECT_FALSE(station.isUnlocked);
@@ -45,7 +47,8 @@ TEST(CreativeControl_V1_2Test, KeysOneToNineBringAnEmptyIslandToLifeInOrder) {
     }
 
     EXPECT_TRUE(station.isUnlocked);
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(slotStatus(i), 1) << "slot " << i << " waits behind its crate";
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(slotStatus(i), 1) << "slot " << i << " waits behind its crate";
     for (int p = 0; p < 3; ++p) {
         EXPECT_TRUE(board.customerPoints[p]->isUnlocked) << "point " << p;
         EXPECT_TRUE(board.customerPoints[p]->gameObject().activeInHierarchy()) << "point " << p;

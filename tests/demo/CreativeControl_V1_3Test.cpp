@@ -1,11 +1,9 @@
 // Tests of the upgrade demo: affordable buttons, stopping workers and the blown-up order.
-#include "demo/CreativeControl_V1_3.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
-#include "tests/demo/DemoScene.h"
+#include "demo/CreativeControl_V1_3.h"
 #include "effects/UIPopUpEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "island/CustomerControl.h"
@@ -13,6 +11,7 @@
 #include "island/CustomerPoint.h"
 #include "island/OrderBubble.h"
 #include "island/PlayerControl.h"
+#include "tests/demo/DemoScene.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ protected:
 
     int FetchesFor(const CustomerControl* customer) const {
         int n = 0;
-        for (const auto& task : board->tasks) n += task->Customer.get() == customer && task->Tasktype == TaskType::Order;
+        for (const auto& task : board->tasks)
+            n += task->Customer.get() == customer && task->Tasktype == TaskType::Order;
         return n;
     }
     CustomerControl* FirstCustomer() const {
@@ -42,7 +42,8 @@ protected:
     CustomerManager* board = nullptr;
 };
 
-TEST_F(CreativeControl_V1_3Test, KeyFourTurnsBothButtonsAffordableInOneFrameAndAPurchaseTurnsThemBack) {
+TEST_F(CreativeControl_V1_3Test,
+       KeyFourTurnsBothButtonsAffordableInOneFrameAndAPurchaseTurnsThemBack) {
     ASSERT_TRUE(demo.launched);
     demo.Press(engine::Key::Alpha4);
     EXPECT_EQ(control->firstButtonImage->sprite.name(), control->firstSprite_ready.name());
@@ -105,7 +106,8 @@ TEST_F(CreativeControl_V1_3Test, KeyOneNeverPutsMoreUnitsOnTheWayThanTheCustomer
     CustomerControl* c = FirstCustomer();
     ASSERT_TRUE(c);
     c->productAmount = c->remainingAmount = 3;
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return c->remainingAmount == 2; }, 3000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return c->remainingAmount == 2; }, 3000));
     ASSERT_TRUE(OrderPosted(c));
     ASSERT_EQ(FetchesFor(c), 2);
 
@@ -128,7 +130,8 @@ TEST_F(CreativeControl_V1_3Test, KeyOneBeforeTheOrderIsPlacedLeavesTheFetchesToT
     ASSERT_TRUE(c);
     demo.Press(engine::Key::Alpha1);
     EXPECT_EQ(FetchesFor(c), 0);
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return OrderPosted(c); }, 3000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return OrderPosted(c); }, 3000));
     EXPECT_EQ(FetchesFor(c), 99);
 }
 
@@ -140,19 +143,24 @@ TEST_F(CreativeControl_V1_3Test, WorkersCarryingUnitsForACustomerThatLeftDropThe
     CustomerControl* c = FirstCustomer();
     ASSERT_TRUE(c);
     c->productAmount = c->remainingAmount = 1;
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return OrderPosted(c); }, 3000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return OrderPosted(c); }, 3000));
     for (int i = 0; i < 3; ++i) board->AddOrder(c);
     const engine::Ref<CustomerControl> gone = c;
 
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return !gone; }, 6000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return !gone; }, 6000));
     const auto workers = demo.world.FindComponents<PlayerControl>();
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] {
-        for (const auto& task : board->tasks)
-            if (!task->Customer) return false;
-        for (const PlayerControl* w : workers)
-            if (w->currentHoldingObj && !w->currentCustomer) return false;
-        return true;
-    }, 3000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world,
+        [&] {
+            for (const auto& task : board->tasks)
+                if (!task->Customer) return false;
+            for (const PlayerControl* w : workers)
+                if (w->currentHoldingObj && !w->currentCustomer) return false;
+            return true;
+        },
+        3000));
     EXPECT_TRUE(testing_support::Complaints(demo.world).empty());
 }
 
@@ -167,14 +175,17 @@ TEST_F(CreativeControl_V1_3Test, TheHandFollowsThePointerAndAHidesAndShowsIt) {
 TEST_F(CreativeControl_V1_3Test, PointerEnterExitAndClickScaleTheButtonWithoutAFinalSnap) {
     ASSERT_TRUE(demo.launched);
     engine::Transform& button = demo.world.Find("/DemoCanvas/SpeedButton")->transform();
-    const glm::vec2 over = demo.Get<engine::RectTransform>("/DemoCanvas/SpeedButton")->ScreenRect().centre();
+    const glm::vec2 over =
+        demo.Get<engine::RectTransform>("/DemoCanvas/SpeedButton")->ScreenRect().centre();
     const glm::vec2 away{540, 1300};
     const auto lastStep = [&](float length) {
         float last = 0;
         for (float e = 0; e < length; e += demo.world.time().fixedDeltaTime()) last = e;
         return last / length;
     };
-    const auto towards = [](float from, float to, float progress) { return from + (to - from) * progress; };
+    const auto towards = [](float from, float to, float progress) {
+        return from + (to - from) * progress;
+    };
     const auto scale = [&] { return button.localScale().x; };
     demo.Frame();
     ASSERT_EQ(scale(), 1.0f);

@@ -1,12 +1,11 @@
 // Tests of the coin demo: coins through the debug panel and the hand following the pointer.
-#include "demo/CreativeControl_V1_4.h"
-
 #include <gtest/gtest.h>
 
-#include "tests/demo/DemoScene.h"
+#include "demo/CreativeControl_V1_4.h"
 #include "economy/MoneyManager.h"
 #include "engine/ui/Text.h"
 #include "state/DataManager.h"
+#include "tests/demo/DemoScene.h"
 
 namespace {
 
@@ -37,7 +36,8 @@ TEST(CreativeControl_V1_4Test, KeyOneWithoutADebugControlDoesNothingAndSaysSo) {
     world.SetInputSource(&input);
     world.AdvanceFrames(2);
     int lines = 0;
-    for (const auto& line : world.log().lines()) lines += line.text.find("needs a DebugControl") != std::string::npos;
+    for (const auto& line : world.log().lines())
+        lines += line.text.find("needs a DebugControl") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(world.faults().empty());
 }

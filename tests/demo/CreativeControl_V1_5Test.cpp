@@ -1,12 +1,11 @@
 // Tests of the expansion demo: the ring of customers, camera pans, the new worker and piers.
-#include "demo/CreativeControl_V1_5.h"
-
 #include <gtest/gtest.h>
 
-#include "tests/demo/DemoScene.h"
+#include "demo/CreativeControl_V1_5.h"
 #include "engine/camera/Camera.h"
 #include "island/CustomerControl.h"
 #include "island/PlayerControl.h"
+#include "tests/demo/DemoScene.h"
 
 namespace {
 
@@ -20,13 +19,15 @@ TEST(CreativeControl_V1_5Test, ARingOfThirtyWidensTheRadiusAfterEveryNinthCustom
     const std::size_t queue = control.AddedCustomers.size();
 
     demo.Press(engine::Key::Alpha3);
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return control.AddedCustomers.size() == queue + 30; }, 2000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return control.AddedCustomers.size() == queue + 30; }, 2000));
     demo.world.Advance(0.5);
     EXPECT_EQ(control.spawnRadius, 13);
     EXPECT_EQ(control.centerPoint, glm::vec3(-0.12f, -0.34f, -0.24f));
 
     demo.Press(engine::Key::Alpha3);
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return control.AddedCustomers.size() == queue + 60; }, 2000));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return control.AddedCustomers.size() == queue + 60; }, 2000));
     demo.world.Advance(0.5);
     EXPECT_EQ(control.spawnRadius, 16) << "the second ring starts at 13 with its own count";
     EXPECT_TRUE(demo.world.faults().empty());
@@ -66,7 +67,8 @@ TEST(CreativeControl_V1_5Test, KeyTwoHiresTheNewWorkerWhoSetsToWork) {
     EXPECT_EQ(control.workerAnimator->speed, 2);
     auto& hired = *control.newWorker->GetComponent<PlayerControl>();
     // The head of the queue posts its 99 coconuts; the new worker takes its share.
-    ASSERT_TRUE(testing_support::RunUntil(demo.world, [&] { return hired.playerStatus == PlayerStatus::GettingProduct; }, 1500));
+    ASSERT_TRUE(testing_support::RunUntil(
+        demo.world, [&] { return hired.playerStatus == PlayerStatus::GettingProduct; }, 1500));
     EXPECT_TRUE(demo.world.faults().empty());
 }
 
@@ -121,13 +123,17 @@ TEST_P(CreativeControl_V1_5CameraTest, EndsOnTheFrameItsTimeRunsOutWithFramesOfU
     EXPECT_EQ(last, 28);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PanAndZoom, CreativeControl_V1_5CameraTest,
-    ::testing::Values(CameraMotion{"Pan", engine::Key::Alpha1,
-                                   [](const engine::Camera& c) { return c.transform().position().z; }, -15.57f,
-                                   -15.57f - 9},
-                      CameraMotion{"Zoom", engine::Key::Alpha3,
-                                   [](const engine::Camera& c) { return c.orthographicSize; }, 18, 24}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PanAndZoom, CreativeControl_V1_5CameraTest,
+                         ::testing::Values(CameraMotion{"Pan", engine::Key::Alpha1,
+                                                        [](const engine::Camera& c) {
+                                                            return c.transform().position().z;
+                                                        },
+                                                        -15.57f, -15.57f - 9},
+                                           CameraMotion{"Zoom", engine::Key::Alpha3,
+                                                        [](const engine::Camera& c) {
+                                                            return c.orthographicSize;
+                                                        },
+                                                        18, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

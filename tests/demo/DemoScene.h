@@ -22,7 +22,8 @@
 // One advert demo scene started as the player starts it, with keys pressed from the test.
 class DemoScene {
 public:
-    explicit DemoScene(std::string_view scene, const std::function<void(engine::World&)>& beforeLaunch = {})
+    explicit DemoScene(std::string_view scene,
+                       const std::function<void(engine::World&)>& beforeLaunch = {})
         : world(testing_support::TestSettings(ISLAND_ASSET_DIR)) {
         world.log().SetEchoToStderr(false);
         if (beforeLaunch) beforeLaunch(world);
@@ -30,12 +31,14 @@ public:
         world.SetInputSource(&input);
     }
 
-    // Presses `key` in the next frame and steps that frame (of `seconds`, the fixed step unless given).
+    // Presses `key` in the next frame and steps that frame (of `seconds`, the fixed step unless
+    // given).
     void Press(engine::Key key, double seconds = 0) {
         input.Add(engine::ScriptedEvent::KeyPress(Now(), key));
         Frame(seconds);
     }
-    // The primary pointer goes down at, moves to, or comes up at `at` in the next frame, which is stepped.
+    // The primary pointer goes down at, moves to, or comes up at `at` in the next frame, which is
+    // stepped.
     void PointerDown(glm::vec2 at) { Pointer(engine::ScriptedEvent::Press(Now(), at)); }
     void PointerMove(glm::vec2 to) { Pointer(engine::ScriptedEvent::Move(Now(), to)); }
     void PointerUp() { Pointer(engine::ScriptedEvent::Release(Now())); }

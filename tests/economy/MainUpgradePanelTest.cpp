@@ -75,9 +75,12 @@ struct UpgradeIsland {
         entry.upgradeCost = cost;
         entry.mainUpgradeType = type;
         entry.keystring = std::move(key);
-        entry.upgradePriceText = &world().CreateObject("Price", &object.transform()).AddComponent<engine::Text>();
-        entry.upgradeButtonImage = &world().CreateObject("Base", &object.transform()).AddComponent<engine::Image>();
-        entry.upgradeButtonImage_Top = &world().CreateObject("Top", &object.transform()).AddComponent<engine::Image>();
+        entry.upgradePriceText =
+            &world().CreateObject("Price", &object.transform()).AddComponent<engine::Text>();
+        entry.upgradeButtonImage =
+            &world().CreateObject("Base", &object.transform()).AddComponent<engine::Image>();
+        entry.upgradeButtonImage_Top =
+            &world().CreateObject("Top", &object.transform()).AddComponent<engine::Image>();
         entry.upgradeButton_nor_Sprite_Top = kNorTop;
         entry.upgradeButton_nor_Sprite_Base = kNorBase;
         entry.upgradeButton_NotBuyable_Sprite_Top = kGreyTop;
@@ -110,10 +113,12 @@ struct UpgradeIsland {
     }
 
     static bool LooksAffordable(const MainUpgradeContent& entry) {
-        return entry.upgradeButtonImage->sprite == kNorBase && entry.upgradeButtonImage_Top->sprite == kNorTop;
+        return entry.upgradeButtonImage->sprite == kNorBase &&
+               entry.upgradeButtonImage_Top->sprite == kNorTop;
     }
     static bool LooksNotBuyable(const MainUpgradeContent& entry) {
-        return entry.upgradeButtonImage->sprite == kGreyBase && entry.upgradeButtonImage_Top->sprite == kGreyTop;
+        return entry.upgradeButtonImage->sprite == kGreyBase &&
+               entry.upgradeButtonImage_Top->sprite == kGreyTop;
     }
 };
 
@@ -140,7 +145,8 @@ TEST(MainUpgradePanelTest, TheArrowFollowsTheCheapestOpenUpgradeThroughPurchases
     cheap.PointerDown();
     cheap.PointerExit();
     cheap.PointerUp();
-    EXPECT_EQ(island.scene.wallet->currentCoin, 150) << "a press dragged off the button buys nothing";
+    EXPECT_EQ(island.scene.wallet->currentCoin, 150)
+        << "a press dragged off the button buys nothing";
 
     UpgradeIsland::Press(cheap);
     EXPECT_EQ(island.scene.wallet->currentCoin, 50);
@@ -171,7 +177,8 @@ TEST(MainUpgradePanelTest, TheArrowFollowsTheCheapestOpenUpgradeThroughPurchases
 
 TEST(MainUpgradePanelTest, AnIslandWithEveryUpgradeBoughtReappliesEachEffectOnceAtStart) {
     Values saved{{"currentCoin", std::string("1000")}, {"crate.worker", 2}};
-    for (const char* key : {"up.customer", "up.worker", "up.profit", "up.speed", "up.walk", "up.global"})
+    for (const char* key :
+         {"up.customer", "up.worker", "up.profit", "up.speed", "up.walk", "up.global"})
         saved[key] = 1;
     UpgradeIsland island(saved);
     engine::World& world = island.world();

@@ -23,14 +23,16 @@ protected:
 };
 
 TEST_F(MoneyEarnedEffectTest, ShowsTheAmountInTheCoinFormat) {
-    for (auto [amount, shown] : {std::pair{999, "999"}, {1234, "1.2k"}, {900000, "0.9M"}, {-150, "-150"}}) {
+    for (auto [amount, shown] :
+         {std::pair{999, "999"}, {1234, "1.2k"}, {900000, "0.9M"}, {-150, "-150"}}) {
         labelTemplate.SetEffect(amount);
         EXPECT_EQ(labelTemplate.amountText->text, shown) << amount;
     }
 }
 
 TEST_F(MoneyEarnedEffectTest, ASpawnedLabelShowsItsAmountWhereMoneyIsEarnedAndGoesAfterTwoSeconds) {
-    MoneyEarnedEffect& label = MoneyEarnedEffect::Spawn(labelTemplate, &island.transform(), {3, 1, -2}, 1500);
+    MoneyEarnedEffect& label =
+        MoneyEarnedEffect::Spawn(labelTemplate, &island.transform(), {3, 1, -2}, 1500);
     const engine::Ref<engine::GameObject> clone(label.gameObject());
     EXPECT_EQ(label.amountText->text, "1.5k");
     EXPECT_EQ(labelTemplate.amountText->text, "+0");

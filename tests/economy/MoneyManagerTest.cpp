@@ -54,13 +54,42 @@ struct CoinCase {
 TEST(MoneyManagerTest, EachCoinChangeShowsSavesAndReportsTheBalanceAfterIt) {
     const std::vector<CoinCase> cases = {
         {"add zero", nullptr, [](MoneyManager& w) { w.AddCoin(0); }, 0, {{0, true}}, "0", ""},
-        {"add", "100", [](MoneyManager& w) { w.AddCoin(1150); }, 1250, {{1250, true}}, "1.2k", "100"},
-        {"spend to exactly 0", "250", [](MoneyManager& w) { w.ReduceCoin(250); }, 0, {{0, false}}, "0", "0"},
-        {"spend below 0", "100", [](MoneyManager& w) { w.ReduceCoin(250); }, -150, {{-150, false}}, "-150", "-150"},
+        {"add",
+         "100",
+         [](MoneyManager& w) { w.AddCoin(1150); },
+         1250,
+         {{1250, true}},
+         "1.2k",
+         "100"},
+        {"spend to exactly 0",
+         "250",
+         [](MoneyManager& w) { w.ReduceCoin(250); },
+         0,
+         {{0, false}},
+         "0",
+         "0"},
+        {"spend below 0",
+         "100",
+         [](MoneyManager& w) { w.ReduceCoin(250); },
+         -150,
+         {{-150, false}},
+         "-150",
+         "-150"},
         {"reset", "1500", [](MoneyManager& w) { w.ResetCoin(); }, 0, {}, "0", "0"},
-        {"add past the limit", "100", [](MoneyManager& w) { w.AddCoin(kMax); }, kMax, {{kMax, true}}, "9.2ab", "100"},
-        {"spend past the limit", "-100", [](MoneyManager& w) { w.ReduceCoin(kMax); }, kMin, {{kMin, false}},
-         "-9223372036854775808", "-9223372036854775808"},
+        {"add past the limit",
+         "100",
+         [](MoneyManager& w) { w.AddCoin(kMax); },
+         kMax,
+         {{kMax, true}},
+         "9.2ab",
+         "100"},
+        {"spend past the limit",
+         "-100",
+         [](MoneyManager& w) { w.ReduceCoin(kMax); },
+         kMin,
+         {{kMin, false}},
+         "-9223372036854775808",
+         "-9223372036854775808"},
     };
     for (const CoinCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +151,8 @@ TEST(MoneyManagerTest, GemFlightsLandOneGemEachWhileTheGameIsPaused) {
     std::vector<std::string> labels;
     for (int frame = 0; frame < 60 && scene.wallet->currentGem < 5; ++frame) {
         scene.Frame();
-        if (labels.empty() || labels.back() != scene.gemText->text) labels.push_back(scene.gemText->text);
+        if (labels.empty() || labels.back() != scene.gemText->text)
+            labels.push_back(scene.gemText->text);
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
     EXPECT_EQ(scene.gemAni->playCount(), 5);
@@ -162,7 +192,8 @@ TEST(MoneyManagerTest, ACoinFlightStartsAtTheWorldPointsScreenSpotAndWaitsForTim
     EXPECT_TRUE(events.empty());
 
     scene.world.time().SetTimeScale(1);
-    EXPECT_TRUE(testing_support::RunUntil(scene.world, [&] { return scene.wallet->currentCoin == 125; }, 60));
+    EXPECT_TRUE(testing_support::RunUntil(
+        scene.world, [&] { return scene.wallet->currentCoin == 125; }, 60));
     scene.Frame();
     EXPECT_FALSE(flying);
     EXPECT_EQ(events, (std::vector<CoinEvent>{{125, true}}));

@@ -28,14 +28,17 @@ struct IslandRun {
         store = owned.get();
         world.SetPrefs(std::move(owned));
         EXPECT_TRUE(world.scenes().LoadNow("Bootstrap").empty());
-        EXPECT_TRUE(testing_support::RunUntil(world, [&] { return world.scenes().activeSceneBuildIndex() > 0; }, 5));
+        EXPECT_TRUE(testing_support::RunUntil(
+            world, [&] { return world.scenes().activeSceneBuildIndex() > 0; }, 5));
         Frame();
     }
     ~IslandRun() { EXPECT_TRUE(world.faults().empty()) << "no hook may fault"; }
 
     void Frame() { world.Step(world.time().fixedStep()); }
     NextLevelPanel& panel() { return *world.Find("/Progress")->GetComponent<NextLevelPanel>(); }
-    MainProgression& progress() { return *world.Find("/Progress")->GetComponent<MainProgression>(); }
+    MainProgression& progress() {
+        return *world.Find("/Progress")->GetComponent<MainProgression>();
+    }
     MoneyManager& wallet() { return *world.Find("/GameManager")->GetComponent<MoneyManager>(); }
     engine::GameObject& object(const char* path) { return *world.Find(path); }
 
@@ -49,7 +52,8 @@ struct IslandRun {
 };
 
 TEST(NextLevelPanelTest, ThePurchaseOpensOnlyOnceTheIslandIsCompleteAndThePriceIsHeld) {
-    IslandRun run(Values{{"buildLvIndex", 1}, {"nextlevelTutorial", 1}, {"currentCoin", std::string("5000")}});
+    IslandRun run(Values{
+        {"buildLvIndex", 1}, {"nextlevelTutorial", 1}, {"currentCoin", std::string("5000")}});
     NextLevelPanel& panel = run.panel();
     EXPECT_EQ(panel.upgradePriceText->text, "1k");
     EXPECT_FALSE(panel.isUpgradeAvailable) << "coins alone do not open it";
@@ -75,14 +79,18 @@ TEST(NextLevelPanelTest, ThePurchaseOpensOnlyOnceTheIslandIsCompleteAndThePriceI
     const std::size_t listeners = run.wallet().onCoinUpdate.subscriberCount();
     panel.SetEnabled(false);
     panel.SetEnabled(true);
-    EXPECT_EQ(run.wallet().onCoinUpdate.subscriberCount(), listeners) << "enabled again, it listens once";
+    EXPECT_EQ(run.wallet().onCoinUpdate.subscriberCount(), listeners)
+        << "enabled again, it listens once";
     run.wallet().AddCoin(1);
     EXPECT_TRUE(panel.isUpgradeAvailable) << "a panel enabled again hears the wallet again";
 }
 
 TEST(NextLevelPanelTest, BuyingEmptiesTheBalancePaysGemsAndLoadsTheNextIsland) {
-    IslandRun run(Values{{"buildLvIndex", 1}, {"nextlevelTutorial", 1}, {"currentCoin", std::string("5000")},
-                         {"currentGem", 2}, {"station.level", 4}});
+    IslandRun run(Values{{"buildLvIndex", 1},
+                         {"nextlevelTutorial", 1},
+                         {"currentCoin", std::string("5000")},
+                         {"currentGem", 2},
+                         {"station.level", 4}});
     run.CompleteIsland();
     ASSERT_TRUE(run.panel().isUpgradeAvailable);
 
@@ -90,14 +98,16 @@ TEST(NextLevelPanelTest, BuyingEmptiesTheBalancePaysGemsAndLoadsTheNextIsland) {
     EXPECT_TRUE(run.world.log().Contains("next level"));
     EXPECT_EQ(run.wallet().currentGem, 7);
     run.panel().HideNextLevelMenu();
-    EXPECT_TRUE(run.object("/HUD/NextLevelPanel").activeSelf()) << "a started purchase cannot be closed";
+    EXPECT_TRUE(run.object("/HUD/NextLevelPanel").activeSelf())
+        << "a started purchase cannot be closed";
     run.panel().PointerDownPurchase();
     run.panel().PointerUpPurchase();
     EXPECT_EQ(run.wallet().currentGem, 7) << "bought once";
 
     run.world.Advance(1.4);
     EXPECT_EQ(run.world.scenes().activeSceneBuildIndex(), 1) << "the load waits 1.5 s";
-    ASSERT_TRUE(testing_support::RunUntil(run.world, [&] { return run.world.scenes().activeSceneBuildIndex() == 2; }, 30));
+    ASSERT_TRUE(testing_support::RunUntil(
+        run.world, [&] { return run.world.scenes().activeSceneBuildIndex() == 2; }, 30));
 
     DataManager& saved = *DataManager::instance;
     EXPECT_EQ(saved.currentCoin, 0) << "the whole balance pays, not just the price";
@@ -111,19 +121,26 @@ TEST(NextLevelPanelTest, BuyingEmptiesTheBalancePaysGemsAndLoadsTheNextIsland) {
 }
 
 TEST(NextLevelPanelTest, BuyingOnTheLastIslandErasesTheSaveKeepingBothTutorialsDone) {
-    IslandRun run(Values{{"buildLvIndex", 2}, {"currentCoin", std::string("1500")}, {"currentGem", 3},
-                         {"station.level", 12}, {"up.profit", 1}, {"sfx", 1}});
+    IslandRun run(Values{{"buildLvIndex", 2},
+                         {"currentCoin", std::string("1500")},
+                         {"currentGem", 3},
+                         {"station.level", 12},
+                         {"up.profit", 1},
+                         {"sfx", 1}});
     ASSERT_EQ(run.world.scenes().activeSceneBuildIndex(), 2);
     run.CompleteIsland();
     run.Buy();
-    ASSERT_TRUE(testing_support::RunUntil(run.world, [&] { return run.world.scenes().activeSceneBuildIndex() == 1; }, 150));
+    ASSERT_TRUE(testing_support::RunUntil(
+        run.world, [&] { return run.world.scenes().activeSceneBuildIndex() == 1; }, 150));
 
-    const Values expected{{"mainupgradeTutorial", 1}, {"nextlevelTutorial", 1}, {"buildLvIndex", 1}};
+    const Values expected{
+        {"mainupgradeTutorial", 1}, {"nextlevelTutorial", 1}, {"buildLvIndex", 1}};
     EXPECT_EQ(run.store->values(), expected);
     EXPECT_EQ(run.store->stored(), expected) << "the scene load flushed the erased store";
     EXPECT_EQ(DataManager::instance->buildLvIndex, 1);
     EXPECT_EQ(run.world.scenes().activeSceneName(), "Isle1");
-    EXPECT_TRUE(run.object("/HUD/NextLvButton").activeSelf()) << "the first island's tutorial counts as done";
+    EXPECT_TRUE(run.object("/HUD/NextLvButton").activeSelf())
+        << "the first island's tutorial counts as done";
 }
 
 TEST(NextLevelPanelTest, TheTutorialStationAtLevelFifteenPausesUntilThePanelOpens) {

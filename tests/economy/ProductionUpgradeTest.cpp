@@ -57,15 +57,20 @@ protected:
         std::ifstream file(std::string(kAssets) + "/UpgradeScene.json");
         std::stringstream text;
         text << file.rdbuf();
-        const engine::SceneReadResult read = engine::ReadSceneText(kAssets, text.str(), "UpgradeScene.json");
-        if (!read.problems.empty()) throw std::runtime_error("UpgradeScene.json: " + read.problems.front());
+        const engine::SceneReadResult read =
+            engine::ReadSceneText(kAssets, text.str(), "UpgradeScene.json");
+        if (!read.problems.empty())
+            throw std::runtime_error("UpgradeScene.json: " + read.problems.front());
         engine::BuildScene(world, *read.data);
         Find("/GameManager").GetComponent<GameManager>()->upgradeAdj = upgradeAdj;
         Frame();
     }
     // A bought station at `level` whose first slot is open and ready, holding `coins`.
     void StartBought(int level, std::int64_t coins, float upgradeAdj = 1.0f) {
-        Start({{"pp_coconut", 1}, {"gpp_coconut_1", 2}, {"lv_coconut", level}, {"currentCoin", std::to_string(coins)}},
+        Start({{"pp_coconut", 1},
+               {"gpp_coconut_1", 2},
+               {"lv_coconut", level},
+               {"currentCoin", std::to_string(coins)}},
               upgradeAdj);
     }
 
@@ -73,7 +78,9 @@ protected:
     void Seconds(double seconds) { world.Advance(seconds); }
 
     glm::vec2 ButtonAt(const std::string& menu) {
-        return Find("/Canvas/" + menu + "/Buy").GetComponent<engine::RectTransform>()->screenPosition();
+        return Find("/Canvas/" + menu + "/Buy")
+            .GetComponent<engine::RectTransform>()
+            ->screenPosition();
     }
     void PressBuy(const std::string& menu) {
         pointer.next = {engine::InputEvent::Press(ButtonAt(menu))};
@@ -84,7 +91,8 @@ protected:
         Frame();
     }
     void TapBuy(const std::string& menu) {
-        pointer.next = {engine::InputEvent::Press(ButtonAt(menu)), engine::InputEvent::Release(ButtonAt(menu))};
+        pointer.next = {engine::InputEvent::Press(ButtonAt(menu)),
+                        engine::InputEvent::Release(ButtonAt(menu))};
         Frame();
     }
     // A tap in the middle of the screen, where the camera sees the station.
@@ -101,14 +109,26 @@ protected:
         return *found;
     }
     bool Shown(const std::string& path) { return Find(path).activeSelf(); }
-    std::string Label(const std::string& path) { return Find(path).GetComponent<engine::Text>()->text; }
-    std::string SpriteOf(const std::string& path) { return Find(path).GetComponent<engine::Image>()->sprite.name(); }
-    float FillOf(const std::string& path) { return Find(path).GetComponent<engine::Image>()->fillAmount; }
+    std::string Label(const std::string& path) {
+        return Find(path).GetComponent<engine::Text>()->text;
+    }
+    std::string SpriteOf(const std::string& path) {
+        return Find(path).GetComponent<engine::Image>()->sprite.name();
+    }
+    float FillOf(const std::string& path) {
+        return Find(path).GetComponent<engine::Image>()->fillAmount;
+    }
 
-    ProductionUpgrade& unlockMenu() { return *Find("/Coconut/UnlockMenu").GetComponent<ProductionUpgrade>(); }
-    ProductionUpgrade& upgrade() { return *Find("/Coconut/Upgrade").GetComponent<ProductionUpgrade>(); }
+    ProductionUpgrade& unlockMenu() {
+        return *Find("/Coconut/UnlockMenu").GetComponent<ProductionUpgrade>();
+    }
+    ProductionUpgrade& upgrade() {
+        return *Find("/Coconut/Upgrade").GetComponent<ProductionUpgrade>();
+    }
     ProductionPoint& station() { return *Find("/Coconut").GetComponent<ProductionPoint>(); }
-    GetProductPoint& slot(int n) { return *Find("/Coconut/Slot" + std::to_string(n)).GetComponent<GetProductPoint>(); }
+    GetProductPoint& slot(int n) {
+        return *Find("/Coconut/Slot" + std::to_string(n)).GetComponent<GetProductPoint>();
+    }
     MoneyManager& wallet() { return *Find("/GameManager").GetComponent<MoneyManager>(); }
     MainProgression& progress() { return *Find("/Progress").GetComponent<MainProgression>(); }
     int Saved(const std::string& key) { return world.prefs().GetInt(key, -1); }
@@ -170,7 +190,8 @@ struct CostCase {
     int cost;
 };
 
-class ProductionUpgradeCostTest : public ProductionUpgradeTest, public testing::WithParamInterface<CostCase> {};
+class ProductionUpgradeCostTest : public ProductionUpgradeTest,
+                                  public testing::WithParamInterface<CostCase> {};
 
 TEST_P(ProductionUpgradeCostTest, LevelCostIsTheTableEntryTimesTheFactorTruncated) {
     const CostCase& c = GetParam();
@@ -181,8 +202,8 @@ TEST_P(ProductionUpgradeCostTest, LevelCostIsTheTableEntryTimesTheFactorTruncate
 }
 
 INSTANTIATE_TEST_SUITE_P(Costs, ProductionUpgradeCostTest,
-                         testing::Values(CostCase{1.0f, 1, 10}, CostCase{1.5f, 2, 37}, CostCase{0.99f, 1, 9},
-                                         CostCase{1.5f, 5, 105}));
+                         testing::Values(CostCase{1.0f, 1, 10}, CostCase{1.5f, 2, 37},
+                                         CostCase{0.99f, 1, 9}, CostCase{1.5f, 5, 105}));
 
 TEST_F(ProductionUpgradeTest, TopLevelShowsTheMaxTextAndIsNeverAffordable) {
     StartBought(5, 70);
@@ -225,11 +246,13 @@ TEST_F(ProductionUpgradeTest, HoldingTheButtonBuysLevelAfterLevelWhileCoinsLast)
     EXPECT_EQ(progress().currentUpgradesCount, 3);
     EXPECT_EQ(station().productPrice, 16);
     EXPECT_FALSE(Shown("/Coconut/UpgradeArrow"));
-    EXPECT_EQ(Find("/Canvas/UpgradeMenu/Buy").GetComponent<engine::ClipPlayer>()->lastPlayed(), "Ani_ButtonTap");
+    EXPECT_EQ(Find("/Canvas/UpgradeMenu/Buy").GetComponent<engine::ClipPlayer>()->lastPlayed(),
+              "Ani_ButtonTap");
 
     ReleaseBuy("UpgradeMenu");
     EXPECT_FALSE(upgrade().isButtonPressed);
-    EXPECT_EQ(Find("/Canvas/UpgradeMenu/Buy").GetComponent<engine::ClipPlayer>()->lastPlayed(), "Ani_ButtonRelease");
+    EXPECT_EQ(Find("/Canvas/UpgradeMenu/Buy").GetComponent<engine::ClipPlayer>()->lastPlayed(),
+              "Ani_ButtonRelease");
     wallet().AddCoin(55 + 70);
     Seconds(1.0);
     EXPECT_EQ(upgrade().level, 4);  // released: coins alone buy nothing
@@ -252,12 +275,16 @@ TEST_F(ProductionUpgradeTest, StarWithBothFlagsShowsTwoBadgesOpensASlotAndPaysAG
     EXPECT_FLOAT_EQ(FillOf("/Canvas/UpgradeMenu/Bar/Top"), 0.0f);
 
     EXPECT_TRUE(Shown("/Canvas/UpgradeMenu/DoubleProfit"));
-    EXPECT_EQ(Find("/Canvas/UpgradeMenu/DoubleProfit").GetComponent<engine::RectTransform>()->anchoredPosition,
+    EXPECT_EQ(Find("/Canvas/UpgradeMenu/DoubleProfit")
+                  .GetComponent<engine::RectTransform>()
+                  ->anchoredPosition,
               glm::vec2(0, 642));
     EXPECT_FALSE(Shown("/Canvas/UpgradeMenu/NewOutput"));
     Seconds(0.2);
     EXPECT_TRUE(Shown("/Canvas/UpgradeMenu/NewOutput"));
-    EXPECT_EQ(Find("/Canvas/UpgradeMenu/NewOutput").GetComponent<engine::RectTransform>()->anchoredPosition,
+    EXPECT_EQ(Find("/Canvas/UpgradeMenu/NewOutput")
+                  .GetComponent<engine::RectTransform>()
+                  ->anchoredPosition,
               glm::vec2(0, 784));
     Seconds(2.6);  // each badge shows for 2.5 s
     EXPECT_FALSE(Shown("/Canvas/UpgradeMenu/DoubleProfit"));
@@ -283,12 +310,14 @@ struct RebuildCase {
     std::string star1, star2;
 };
 
-class ProductionUpgradeRebuildTest : public ProductionUpgradeTest, public testing::WithParamInterface<RebuildCase> {};
+class ProductionUpgradeRebuildTest : public ProductionUpgradeTest,
+                                     public testing::WithParamInterface<RebuildCase> {};
 
 TEST_P(ProductionUpgradeRebuildTest, ProgressIsRebuiltFromTheSavedLevelWithoutAnimationOrReward) {
     const RebuildCase& c = GetParam();
     StartBought(c.level, 0);
-    const ProgressBarControl& bar = *Find("/Canvas/UpgradeMenu/Bar").GetComponent<ProgressBarControl>();
+    const ProgressBarControl& bar =
+        *Find("/Canvas/UpgradeMenu/Bar").GetComponent<ProgressBarControl>();
     EXPECT_FLOAT_EQ(FillOf("/Canvas/UpgradeMenu/Bar/Top"), c.fill);
     EXPECT_FALSE(static_cast<bool>(bar.barProgressCoro));
     EXPECT_EQ(SpriteOf("/Canvas/UpgradeMenu/Star1"), c.star1);

@@ -15,7 +15,9 @@ engine::ClipPlayer& AddBump(engine::GameObject& object) {
     auto& player = object.AddComponent<engine::ClipPlayer>();
     engine::AnimationClip bump;
     bump.name = "Bump";
-    bump.tracks.push_back({"", engine::TrackProperty::LocalScale, {{0.0f, glm::vec3(1.2f)}, {0.2f, glm::vec3(1.0f)}}});
+    bump.tracks.push_back({"",
+                           engine::TrackProperty::LocalScale,
+                           {{0.0f, glm::vec3(1.2f)}, {0.2f, glm::vec3(1.0f)}}});
     player.clips.push_back(bump);
     player.defaultClip = "Bump";
     player.playAutomatically = false;
@@ -52,7 +54,8 @@ void WalletScene::BuildHud(engine::GameObject& gameManager) {
     coinIcon = &coinCounter.AddComponent<engine::Image>();
     coinAni = &AddBump(coinCounter);
     coinShaker = &coinCounter.AddComponent<engine::UiShake>();
-    coinText = &AddUi("CoinText", canvasObject.transform(), {-100, 440}).AddComponent<engine::Text>();
+    coinText =
+        &AddUi("CoinText", canvasObject.transform(), {-100, 440}).AddComponent<engine::Text>();
     engine::GameObject& flyingCoin = AddUi("FlyingCoin", canvasObject.transform(), {0, 0});
     coinTemplate = &flyingCoin.AddComponent<engine::Image>();
     flyingCoin.SetActive(false);
@@ -72,7 +75,8 @@ void WalletScene::BuildHud(engine::GameObject& gameManager) {
     wallet->gemImageAni = gemAni;
 }
 
-engine::GameObject& WalletScene::AddUi(const char* name, engine::Transform& parent, glm::vec2 position) {
+engine::GameObject& WalletScene::AddUi(const char* name, engine::Transform& parent,
+                                       glm::vec2 position) {
     engine::GameObject& object = world.CreateObject(name, &parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.anchoredPosition = position;

@@ -16,14 +16,21 @@ protected:
     }
 };
 
-TEST_F(AppearScriptTest, TheFixedSequenceChainsItsPhasesWithoutAnIdleFrameAndSettlesOnTheCreatedScale) {
+TEST_F(AppearScriptTest,
+       TheFixedSequenceChainsItsPhasesWithoutAnIdleFrameAndSettlesOnTheCreatedScale) {
     Show(appear);
-    const glm::vec3 flat{1.0f, 0.1f, 1.0f}, tall{0.9f, 1.2f, 0.9f}, wide{1.1f, 0.9f, 1.1f}, original{2.0f};
+    const glm::vec3 flat{1.0f, 0.1f, 1.0f}, tall{0.9f, 1.2f, 0.9f}, wide{1.1f, 0.9f, 1.1f},
+        original{2.0f};
     // The frame after which each scale is expected; frame 0 is the enable itself.
     const std::vector<std::pair<int, glm::vec3>> expected = {
-        {0, flat + (tall - flat) * 0.25f},  {3, tall},  {4, tall},
-        {5, tall + (wide - tall) * 0.25f},  {9, wide},  {10, wide + (original - wide) * 0.25f},
-        {14, original},                     {20, original},
+        {0, flat + (tall - flat) * 0.25f},
+        {3, tall},
+        {4, tall},
+        {5, tall + (wide - tall) * 0.25f},
+        {9, wide},
+        {10, wide + (original - wide) * 0.25f},
+        {14, original},
+        {20, original},
     };
     int frame = 0;
     for (const auto& [at, scale] : expected) {
@@ -68,7 +75,8 @@ TEST_F(AppearScriptTest, AppearStartsFromTheCurrentScaleWithoutFlattening) {
     Show(appear);
     Frames(20);
     appear.Appear();
-    EXPECT_TRUE(Near(ScaleOf(appear), glm::vec3(2.0f) + (glm::vec3(0.9f, 1.2f, 0.9f) - glm::vec3(2.0f)) * 0.25f));
+    EXPECT_TRUE(Near(ScaleOf(appear),
+                     glm::vec3(2.0f) + (glm::vec3(0.9f, 1.2f, 0.9f) - glm::vec3(2.0f)) * 0.25f));
     Frames(15);
     EXPECT_EQ(ScaleOf(appear), glm::vec3(2.0f));
 }

@@ -24,7 +24,8 @@ protected:
         std::ifstream file(ISLAND_FIXTURE_DIR "/effects/EffectsScene.json");
         std::stringstream text;
         text << file.rdbuf();
-        const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_ASSET_DIR, text.str(), "EffectsScene.json");
+        const engine::SceneReadResult read =
+            engine::ReadSceneText(ISLAND_ASSET_DIR, text.str(), "EffectsScene.json");
         for (const std::string& problem : read.problems) ADD_FAILURE() << problem;
         if (read.data) engine::BuildScene(world, *read.data);
         Warm();
@@ -52,12 +53,14 @@ TEST_F(AuthoredEffectsTest, ATableShownAtLoadStaysStillAndAppearsOnlyWhenItsEffe
 TEST_F(AuthoredEffectsTest, AShownMenuFadesItsDimPopsItsFrameAndSquashesItsCloseButtonOnClick) {
     At("/Menu").SetActive(true);
     engine::GameObject& close = At("/Menu/Close");
-    for (const engine::MethodBinding& click : close.GetComponent<engine::UiEvents>()->onClick) click.Invoke();
+    for (const engine::MethodBinding& click : close.GetComponent<engine::UiEvents>()->onClick)
+        click.Invoke();
     EXPECT_TRUE(close.GetComponent<ButtonPressEffect>()->isInEffect);
     EXPECT_TRUE(At("/Menu/FirstArrow/Ray").activeSelf());
 
     world.Advance(1.0);
-    EXPECT_EQ(At("/Menu/Dim").GetComponent<engine::Image>()->colour, (engine::Colour{0.0f, 0.0f, 0.0f, 0.6f}));
+    EXPECT_EQ(At("/Menu/Dim").GetComponent<engine::Image>()->colour,
+              (engine::Colour{0.0f, 0.0f, 0.0f, 0.6f}));
     EXPECT_EQ(At("/Menu/Frame").transform().localScale(), glm::vec3(1.0f));
     EXPECT_EQ(close.transform().localScale(), glm::vec3(1.0f));
     EXPECT_FALSE(close.GetComponent<ButtonPressEffect>()->isInEffect);
@@ -73,7 +76,8 @@ TEST_F(AuthoredEffectsTest, TheUpgradeArrowPopsInThenIdlesOnItsOwnClip) {
     world.Advance(0.2);
     EXPECT_TRUE(arrow.GetComponent<engine::ClipPlayer>()->IsPlaying("Idle"));
     world.Advance(0.2);
-    EXPECT_GT(arrow.transform().localScale().x, 1.0f) << "the idle clip owns the scale once the pop-in is over";
+    EXPECT_GT(arrow.transform().localScale().x, 1.0f)
+        << "the idle clip owns the scale once the pop-in is over";
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(BiggerAndSmallerTest, SwingsLinearlyBetweenItsEndsAroundTheScaleItWasShow
 TEST_F(BiggerAndSmallerTest, EachHalfOfThePulseTakesOnePhaseLength) {
     pulse.targetScale = 1.2f;
     Show(pulse);
-    EXPECT_TRUE(Near(ScaleOf(pulse), glm::vec3(1.8f))) << "from the small end, a quarter of the way up";
+    EXPECT_TRUE(Near(ScaleOf(pulse), glm::vec3(1.8f)))
+        << "from the small end, a quarter of the way up";
     Frames(3);
     EXPECT_TRUE(Near(ScaleOf(pulse), glm::vec3(2.4f)));
     Frames(2);

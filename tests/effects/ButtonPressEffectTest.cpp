@@ -37,7 +37,8 @@ TEST_F(ButtonPressEffectTest, ASecondPressRestartsFromUnitSizeInsteadOfStacking)
     Frames(1);
     EXPECT_EQ(ScaleOf(button), unit);
     EXPECT_FALSE(button.isInEffect);
-    EXPECT_EQ(world.scheduler().liveRoutines(), 0u) << "the first press was stopped, not left running";
+    EXPECT_EQ(world.scheduler().liveRoutines(), 0u)
+        << "the first press was stopped, not left running";
 }
 
 TEST_F(ButtonPressEffectTest, DisablingMidPressLeavesTheButtonAtUnitSizeAndTheNextPressStillWorks) {

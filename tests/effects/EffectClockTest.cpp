@@ -25,7 +25,8 @@ struct ClockCase {
 
 void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
-class EffectClockTest : public effects_testing::EffectTest, public ::testing::WithParamInterface<ClockCase> {
+class EffectClockTest : public effects_testing::EffectTest,
+                        public ::testing::WithParamInterface<ClockCase> {
 protected:
     // What the effect animates: the object's scale and, where it fades, its image's alpha.
     static glm::vec4 Shown(const engine::GameObject& object) {
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         ClockCase{"ButtonPressEffect", false, [](auto& o) { Add<ButtonPressEffect>(o); }},
         ClockCase{"BiggerAndSmaller", false, [](auto& o) { Add<BiggerAndSmaller>(o); }},
-        ClockCase{"UpgradeAvailableArrowControl", false, [](auto& o) { Add<UpgradeAvailableArrowControl>(o); }},
+        ClockCase{"UpgradeAvailableArrowControl", false,
+                  [](auto& o) { Add<UpgradeAvailableArrowControl>(o); }},
         ClockCase{"UIBouneEntrance", true, [](auto& o) { Add<UIBoune>(o); }},
         ClockCase{"UIBouneContinuous", true, [](auto& o) { Add<UIBoune>(o).keepBounding = true; }},
         ClockCase{"UIBouneInterval", true,
@@ -62,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       b.intervalBouncing = true;
                       b.interval = 0;
                   }},
-        ClockCase{"UIBouneSteady", false, [](auto& o) { Add<UIBoune>(o).stableBiggerSmaller = true; }}),
+        ClockCase{"UIBouneSteady", false,
+                  [](auto& o) { Add<UIBoune>(o).stableBiggerSmaller = true; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(EffectClockTest, MovesThroughAPauseOnlyWhenItRunsOnRealTime) {

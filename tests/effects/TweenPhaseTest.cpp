@@ -18,8 +18,9 @@ class TweenPhaseSteps : public ::testing::TestWithParam<PhaseCase> {};
 // 0.25 lands on 1 exactly, which still runs one more step; 0.3 and 0.7 jump past 1 with no exact
 // landing; 0.1 accumulates rounding error in float.
 INSTANTIATE_TEST_SUITE_P(Advances, TweenPhaseSteps,
-                         ::testing::Values(PhaseCase{0.25f, 5}, PhaseCase{0.3f, 4}, PhaseCase{0.7f, 2},
-                                           PhaseCase{0.1f, 10}, PhaseCase{2.0f, 1}));
+                         ::testing::Values(PhaseCase{0.25f, 5}, PhaseCase{0.3f, 4},
+                                           PhaseCase{0.7f, 2}, PhaseCase{0.1f, 10},
+                                           PhaseCase{2.0f, 1}));
 
 TEST_P(TweenPhaseSteps, RunsUntilTheParameterPassesOneAndItsLastStepAppliesTheTargetExactly) {
     const glm::vec3 start{1.0f, 0.1f, 1.0f};
@@ -32,7 +33,8 @@ TEST_P(TweenPhaseSteps, RunsUntilTheParameterPassesOneAndItsLastStepAppliesTheTa
 
     ASSERT_EQ(static_cast<int>(applied.size()), GetParam().steps);
     EXPECT_EQ(applied.back(), target);
-    for (std::size_t i = 1; i < applied.size(); ++i) EXPECT_GE(applied[i].y, applied[i - 1].y) << "linear, no overshoot";
+    for (std::size_t i = 1; i < applied.size(); ++i)
+        EXPECT_GE(applied[i].y, applied[i - 1].y) << "linear, no overshoot";
 }
 
 TEST(TweenPhaseTest, InterpolatesLinearlyComponentByComponentWithNoEasing) {

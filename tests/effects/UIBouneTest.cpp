@@ -27,12 +27,14 @@ TEST_F(UIBouneTest, OnlyTheFirstFlagInPrecedenceOrderPicksTheMode) {
         glm::vec3 firstStep;  // the scale after the enable's own step, one frame of 1/8 s in
         bool rayShown;
     };
-    const glm::vec3 grow{1.01875f};                             // steady: 1.5 × 1/8 of the way to 1.1
-    const glm::vec3 tall{1.0f - 0.04375f, 1.0875f, 1.0f - 0.04375f};  // continuous: 3.5 × 1/8 to (0.9, 1.2, 0.9)
-    const glm::vec3 entrance{0.925f, 1.1875f, 0.925f};          // entrance: 6 × 1/8 to (0.9, 1.25, 0.9)
+    const glm::vec3 grow{1.01875f};  // steady: 1.5 × 1/8 of the way to 1.1
+    const glm::vec3 tall{1.0f - 0.04375f, 1.0875f,
+                         1.0f - 0.04375f};              // continuous: 3.5 × 1/8 to (0.9, 1.2, 0.9)
+    const glm::vec3 entrance{0.925f, 1.1875f, 0.925f};  // entrance: 6 × 1/8 to (0.9, 1.25, 0.9)
     const Case cases[] = {
-        {true, true, true, grow, false},    {true, false, true, grow, false}, {false, true, true, tall, true},
-        {false, false, true, glm::vec3(1.0f), false}, {false, false, false, entrance, false},
+        {true, true, true, grow, false},        {true, false, true, grow, false},
+        {false, true, true, tall, true},        {false, false, true, glm::vec3(1.0f), false},
+        {false, false, false, entrance, false},
     };
     bounce.interval = 1;
     Warm();

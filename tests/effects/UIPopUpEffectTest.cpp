@@ -25,7 +25,8 @@ TEST_F(UIPopUpEffectTest, WaitsItsRealDelayAtTheBaseThenPopsAroundItAndEndsExact
     Frames(1);
     EXPECT_EQ(ScaleOf(pop), glm::vec3(2.0f)) << "shows at its base during the delay";
     Frames(1);
-    EXPECT_TRUE(Near(ScaleOf(pop), glm::vec3(2.0f))) << "two steps in the frame the delay ends: half way up";
+    EXPECT_TRUE(Near(ScaleOf(pop), glm::vec3(2.0f)))
+        << "two steps in the frame the delay ends: half way up";
     Frames(3);
     EXPECT_TRUE(Near(ScaleOf(pop), glm::vec3(2.1f)));
     Frames(10);

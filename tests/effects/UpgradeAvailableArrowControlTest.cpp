@@ -7,7 +7,8 @@ namespace {
 class UpgradeAvailableArrowControlTest : public effects_testing::EffectTest {
 protected:
     static constexpr double kStep = 0.02;
-    UpgradeAvailableArrowControl& arrow = Make<UpgradeAvailableArrowControl>(glm::vec3(1.0f), "Arrow");
+    UpgradeAvailableArrowControl& arrow =
+        Make<UpgradeAvailableArrowControl>(glm::vec3(1.0f), "Arrow");
     engine::ClipPlayer& idle = MakeIdle();
 
     engine::ClipPlayer& MakeIdle() {
@@ -15,7 +16,9 @@ protected:
         auto& player = icon.AddComponent<engine::ClipPlayer>();
         player.playAutomatically = false;
         engine::AnimationClip bob{"Idle", 1.0f, engine::ClipWrap::Loop, {}};
-        bob.tracks.push_back({"", engine::TrackProperty::LocalPosition, {{0.0f, {0, 0, 0}, 1.0f}, {1.0f, {0, 1, 0}, 1.0f}}});
+        bob.tracks.push_back({"",
+                              engine::TrackProperty::LocalPosition,
+                              {{0.0f, {0, 0, 0}, 1.0f}, {1.0f, {0, 1, 0}, 1.0f}}});
         player.clips.push_back(bob);
         player.defaultClip = "Idle";
         arrow.idleAni = player;

@@ -19,10 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     double previous = 0.0;
     for (const engine::ScriptedEvent& event : script.events) {
-        Require(std::isfinite(event.time) && event.time >= 0.0, "a step time is finite and not negative");
+        Require(std::isfinite(event.time) && event.time >= 0.0,
+                "a step time is finite and not negative");
         Require(event.time >= previous, "step times never go down");
         previous = event.time;
-        Require(std::abs(event.position.x) <= 1.0e7f && std::abs(event.position.y) <= 1.0e7f, "a step position is on a screen");
+        Require(std::abs(event.position.x) <= 1.0e7f && std::abs(event.position.y) <= 1.0e7f,
+                "a step position is on a screen");
         Require(event.origin.starts_with("fuzz.txt:"), "a step names where it was written");
     }
     if (script.ok()) {

@@ -21,7 +21,11 @@ bool IsPlainText(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || i + length > text.size()) return false;
         std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
         for (std::size_t k = 1; k < length; ++k) {
@@ -29,9 +33,11 @@ bool IsPlainText(std::string_view text) {
             if ((next & 0xC0) != 0x80) return false;
             code = (code << 6) | (next & 0x3F);
         }
-        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        const bool overlong = (length == 2 && code < 0x80) || (length == 3 && code < 0x800) ||
+                              (length == 4 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return false;  // a control character is no plain text
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            return false;  // a control character is no plain text
         i += length;
     }
     return true;
@@ -45,11 +51,13 @@ void CheckImport(std::string_view text) {
     }
     for (const auto& [key, value] : parsed.entries) {
         Require(!key.empty(), "an imported key has a name");
-        if (const auto* real = std::get_if<float>(&value)) Require(std::isfinite(*real), "an imported float is finite");
+        if (const auto* real = std::get_if<float>(&value))
+            Require(std::isfinite(*real), "an imported float is finite");
     }
     const SaveExportParse again = ParseSaveExport(FormatSaveExport(parsed.entries));
     Require(again.ok(), "an accepted file exports to text that imports again");
-    Require(again.entries == parsed.entries, "an accepted file survives export and import unchanged");
+    Require(again.entries == parsed.entries,
+            "an accepted file survives export and import unchanged");
 }
 
 std::string TakeText(ByteReader& input) {

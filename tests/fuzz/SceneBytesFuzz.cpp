@@ -6,7 +6,8 @@
 #include "tests/fuzz/support/SceneCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz_support::CheckScene(fuzz_support::GameAssetDir(), std::string_view(reinterpret_cast<const char*>(data), size),
+    fuzz_support::CheckScene(fuzz_support::GameAssetDir(),
+                             std::string_view(reinterpret_cast<const char*>(data), size),
                              "assets/scenes/Fuzzed.json");
     return 0;
 }

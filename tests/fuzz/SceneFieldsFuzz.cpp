@@ -3,8 +3,8 @@
 // delete it, copy another part of the file over it, rename a key, retarget a name), so the
 // loader meets near-valid files that get past its syntax checks. An edited prefab is read
 // through a scene that places it and through a game scene that uses it.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,7 +23,7 @@ using fuzz_support::ByteReader;
 
 struct BaseFile {
     fs::path relative;  // under the asset root
-    std::string text;  // as read at start; the live assets may change while a run goes on
+    std::string text;   // as read at start; the live assets may change while a run goes on
     Json document;
     std::size_t textSize = 0;
     bool prefab = false;
@@ -45,7 +45,8 @@ const std::vector<Json>& AwkwardValues() {
         [], [0], [0, 0], [0, 0, 0], [0, 0, 0, 0], [0, 0, 0, 0, 0], [1e39, 0, 0], ["0", 0, 0], [[[[]]]],
         {}, {"x": 0, "y": 0, "z": 0, "w": 0}, {"x": 0, "y": 0, "z": 0, "w": 1}, {"target": ".", "method": "Nope"},
         {"target": null, "method": "", "arg": []}, {"prefab": "Station"}, {"name": "n", "children": [{"name": "n"}]}
-    ])").items();
+    ])")
+                                                .items();
     return values;
 }
 
@@ -54,9 +55,11 @@ std::vector<BaseFile> LoadBaseFiles() {
     const fs::path root = fuzz_support::GameAssetDir();
     std::vector<fs::path> relatives;
     for (const auto& entry : fs::recursive_directory_iterator(root / "scenes"))
-        if (entry.path().extension() == ".json") relatives.push_back(fs::relative(entry.path(), root));
+        if (entry.path().extension() == ".json")
+            relatives.push_back(fs::relative(entry.path(), root));
     for (const auto& entry : fs::directory_iterator(root / "prefabs"))
-        if (entry.path().extension() == ".json") relatives.push_back(fs::relative(entry.path(), root));
+        if (entry.path().extension() == ".json")
+            relatives.push_back(fs::relative(entry.path(), root));
     std::sort(relatives.begin(), relatives.end());
     for (const fs::path& relative : relatives) {
         BaseFile file;
@@ -74,7 +77,8 @@ std::vector<BaseFile> LoadBaseFiles() {
     for (BaseFile& prefab : files) {
         if (!prefab.prefab) continue;
         for (const BaseFile& scene : files)
-            if (!scene.prefab && scene.text.find("\"" + prefab.prefabName + "\"") != std::string::npos)
+            if (!scene.prefab &&
+                scene.text.find("\"" + prefab.prefabName + "\"") != std::string::npos)
                 prefab.scenesUsingIt.push_back(scene.relative);
     }
     return files;
@@ -92,7 +96,9 @@ void Flatten(Json& node, std::vector<Json*>& nodes, std::vector<std::string>& st
 
 // Renames one key of an object, keeping its place among the others (onto a name the object already
 // has, the key is written twice).
-void RenameKey(Json& object, std::size_t which, const std::string& name) { object.members()[which].key = name; }
+void RenameKey(Json& object, std::size_t which, const std::string& name) {
+    object.members()[which].key = name;
+}
 
 template <class T>
 void EraseOne(std::vector<T>& list, std::size_t which) {
@@ -105,7 +111,9 @@ void EraseChild(Json& node, std::size_t which) {
 }
 
 // How many members or items it holds.
-std::size_t Size(const Json& node) { return node.isObject() ? node.members().size() : node.items().size(); }
+std::size_t Size(const Json& node) {
+    return node.isObject() ? node.members().size() : node.items().size();
+}
 
 void Edit(Json& document, ByteReader& input) {
     std::vector<Json*> nodes;
@@ -115,23 +123,24 @@ void Edit(Json& document, ByteReader& input) {
     const std::uint8_t kind = input.Byte() % 7;
     const std::uint8_t choice = input.Byte();
     switch (kind) {
-    case 0: node = AwkwardValues()[choice % AwkwardValues().size()]; break;
-    case 1: EraseChild(node, choice); break;
-    case 2: node = Json(*nodes[(choice * 7919u) % nodes.size()]); break;
-    case 3:
-        if (node.isObject() && Size(node) > 0 && !strings.empty())
-            RenameKey(node, choice % Size(node), strings[(choice * 31u) % strings.size()]);
-        break;
-    case 4:
-        if (!strings.empty()) node = strings[(choice * 131u) % strings.size()];
-        break;
-    case 5:
-        if (node.isNumber()) node = node.number() * (choice % 2 ? -1.0 : 1e6) + (choice >> 1);
-        else if (node.isString()) node = node.string().substr(0, choice % 8);
-        break;
-    case 6:
-        if (node.isArray() && Size(node) > 0) node.Push(Json(node.items()[choice % Size(node)]));
-        break;
+        case 0: node = AwkwardValues()[choice % AwkwardValues().size()]; break;
+        case 1: EraseChild(node, choice); break;
+        case 2: node = Json(*nodes[(choice * 7919u) % nodes.size()]); break;
+        case 3:
+            if (node.isObject() && Size(node) > 0 && !strings.empty())
+                RenameKey(node, choice % Size(node), strings[(choice * 31u) % strings.size()]);
+            break;
+        case 4:
+            if (!strings.empty()) node = strings[(choice * 131u) % strings.size()];
+            break;
+        case 5:
+            if (node.isNumber()) node = node.number() * (choice % 2 ? -1.0 : 1e6) + (choice >> 1);
+            else if (node.isString()) node = node.string().substr(0, choice % 8);
+            break;
+        case 6:
+            if (node.isArray() && Size(node) > 0)
+                node.Push(Json(node.items()[choice % Size(node)]));
+            break;
     }
 }
 
@@ -146,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Json document = base.document;
     for (int edits = 0; edits < 8 && !input.empty(); ++edits) Edit(document, input);
     const std::string text = document.Dump();
-    // Copying a part into itself doubles the file; past a few times that is a test of size, not of the loader.
+    // Copying a part into itself doubles the file; past a few times that is a test of size, not of
+    // the loader.
     if (text.size() > 2 * base.textSize + 4096) return 0;
 
     if (!base.prefab) {
@@ -154,11 +164,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     scratch.Write(base.relative, text);
-    fuzz_support::CheckScene(scratch.root(), R"({"objects": [{"prefab": ")" + base.prefabName + R"("}]})",
+    fuzz_support::CheckScene(scratch.root(),
+                             R"({"objects": [{"prefab": ")" + base.prefabName + R"("}]})",
                              "assets/scenes/Placed.json");
     if (!base.scenesUsingIt.empty()) {
         const fs::path& scene = base.scenesUsingIt[sceneChoice % base.scenesUsingIt.size()];
-        fuzz_support::CheckScene(scratch.root(), fuzz_support::ReadFile(scratch.root() / scene), "assets/" + scene.generic_string());
+        fuzz_support::CheckScene(scratch.root(), fuzz_support::ReadFile(scratch.root() / scene),
+                                 "assets/" + scene.generic_string());
     }
     scratch.Write(base.relative, base.text);
     return 0;

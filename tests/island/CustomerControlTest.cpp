@@ -35,7 +35,8 @@ TEST(CustomerWalk, WalksInParksOnItsWaitPointFacingItsDirectionAndPostsOneTakeOr
     CustomerControl& customer = *point.currentCustomer;
     EXPECT_EQ(customer.navMeshAgent->speed, 6);
 
-    ASSERT_TRUE(shop.RunFor(10, [&] { return customer.customerStatus == CustomerStatus::Waiting; }));
+    ASSERT_TRUE(
+        shop.RunFor(10, [&] { return customer.customerStatus == CustomerStatus::Waiting; }));
     ASSERT_EQ(shop.manager->tasks.size(), 1u);
     EXPECT_EQ(shop.manager->tasks[0]->Tasktype, TaskType::TakeOrder);
     EXPECT_EQ(shop.manager->tasks[0]->Customer, &customer);
@@ -85,14 +86,19 @@ TEST_P(AppearSideTest, PlacesTheCustomerAppearDistanceToTheChosenSide) {
 // appearDistance 15; a depth draw outside the side's range would be refused by the queue.
 INSTANTIATE_TEST_SUITE_P(
     Edges, AppearSideTest,
-    ::testing::Values(SideCase{"FixedAtXZeroGoesNegative", {0, 0, 3}, true, -1, 2, {-15, 0, 5}},
-                      SideCase{"FixedAtPositiveXGoesPositive", {1, 0, 3}, true, -1, 10, {16, 0, 13}},
-                      SideCase{"FixedAtNegativeX", {-1, 0, 3}, true, -1, 0, {-16, 0, 3}},
-                      SideCase{"DrawOfHalfGoesNegative", {1, 0, 3}, false, 0.5, 1, {-14, 0, 4}},
-                      SideCase{"DrawAboveHalfGoesPositive", {1, 0, 3}, false, std::nextafter(0.5f, 1.0f), 1,
-                               {16, 0, 4}},
-                      SideCase{"ZAtZeroDrawsFromMinusTen", {0, 0, 0}, true, -1, -10, {-15, 0, -10}},
-                      SideCase{"NegativeZDrawsFromMinusTen", {0, 0, -2}, true, -1, -3, {-15, 0, -5}}),
+    ::testing::Values(
+        SideCase{"FixedAtXZeroGoesNegative", {0, 0, 3}, true, -1, 2, {-15, 0, 5}},
+        SideCase{"FixedAtPositiveXGoesPositive", {1, 0, 3}, true, -1, 10, {16, 0, 13}},
+        SideCase{"FixedAtNegativeX", {-1, 0, 3}, true, -1, 0, {-16, 0, 3}},
+        SideCase{"DrawOfHalfGoesNegative", {1, 0, 3}, false, 0.5, 1, {-14, 0, 4}},
+        SideCase{"DrawAboveHalfGoesPositive",
+                 {1, 0, 3},
+                 false,
+                 std::nextafter(0.5f, 1.0f),
+                 1,
+                 {16, 0, 4}},
+        SideCase{"ZAtZeroDrawsFromMinusTen", {0, 0, 0}, true, -1, -10, {-15, 0, -10}},
+        SideCase{"NegativeZDrawsFromMinusTen", {0, 0, -2}, true, -1, -3, {-15, 0, -5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A customer standing at its wait point with units owed, supplied by the one station.
@@ -139,17 +145,19 @@ TEST_P(LeaveSideTest, WalksTwiceAppearDistanceToTheChosenSide) {
     EXPECT_TRUE(customer->navMeshAgent->updateRotation);
     EXPECT_EQ(shop.world.random().QueuedCount(), 0u);
     shop.Step();
-    ExpectNear(customer->navMeshAgent->destination(), {p.x + c.dx, 0, p.z + static_cast<float>(c.depthDraw)}, 0.01f);
+    ExpectNear(customer->navMeshAgent->destination(),
+               {p.x + c.dx, 0, p.z + static_cast<float>(c.depthDraw)}, 0.01f);
     EXPECT_TRUE(shop.world.faults().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, LeaveSideTest,
-    ::testing::Values(LeaveCase{"FixedAtXZeroGoesNegative", {0, 0, 3}, true, -1, 4, -30},
-                      LeaveCase{"FixedAtPositiveX", {2, 0, 3}, true, -1, 4, 30},
-                      LeaveCase{"DrawOfHalfGoesNegative", {2, 0, 3}, false, 0.5, 4, -30},
-                      LeaveCase{"DrawAboveHalfGoesPositive", {2, 0, 3}, false, std::nextafter(0.5f, 1.0f), 4, 30},
-                      LeaveCase{"ZAtZeroDrawsFromMinusTen", {0, 0, 0}, true, -1, -10, -30}),
+    ::testing::Values(
+        LeaveCase{"FixedAtXZeroGoesNegative", {0, 0, 3}, true, -1, 4, -30},
+        LeaveCase{"FixedAtPositiveX", {2, 0, 3}, true, -1, 4, 30},
+        LeaveCase{"DrawOfHalfGoesNegative", {2, 0, 3}, false, 0.5, 4, -30},
+        LeaveCase{"DrawAboveHalfGoesPositive", {2, 0, 3}, false, std::nextafter(0.5f, 1.0f), 4, 30},
+        LeaveCase{"ZAtZeroDrawsFromMinusTen", {0, 0, 0}, true, -1, -10, -30}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Receiving units ---------------------------------------------------------------------------
@@ -203,7 +211,8 @@ TEST_F(ReceiveTest, OneUnitOrderFiresCarryIdleAndCompletesWithoutReducingTheBubb
     ASSERT_EQ(point->orderBubble->orderText->text, "1");
     QueueCompletion(-1, 0.0, false);
     Deliver(Unit({3, 0.5f, 3}));
-    ASSERT_TRUE(shop.RunFor(2, [&] { return customer->customerStatus == CustomerStatus::Leaving; }));
+    ASSERT_TRUE(
+        shop.RunFor(2, [&] { return customer->customerStatus == CustomerStatus::Leaving; }));
 
     EXPECT_EQ(customer->animator->triggerCount("CarryIdle"), 1);
     EXPECT_EQ(point->orderBubble->orderText->text, "1") << "BubbleReduceAmount would show 0";

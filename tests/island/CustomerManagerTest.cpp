@@ -119,9 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MissingCase{"NoReadyPoint", false, true, true,
                     "CustomerManager on /Shop: no ready customer point; no customer spawned"},
-        MissingCase{"NoLook", true, false, true, "CustomerManager on /Shop: no customer look to spawn; no customer spawned"},
-        MissingCase{"NoReadyStation", true, true, false,
-                    "CustomerManager on /Shop: no ready station to order from; no customer spawned"}),
+        MissingCase{"NoLook", true, false, true,
+                    "CustomerManager on /Shop: no customer look to spawn; no customer spawned"},
+        MissingCase{
+            "NoReadyStation", true, true, false,
+            "CustomerManager on /Shop: no ready station to order from; no customer spawned"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CustomerManagerSpawn, AddOneCustomerOpensTheNextLockedPointAndOnlyAddsTheLookWhenAllAreOpen) {
@@ -207,7 +209,8 @@ TEST_F(TaskBoardTest, GetNextTaskLooksOnlyAfterTheGivenTask) {
 
 TEST_F(TaskBoardTest, RemovalKeepsTheOrderAndIgnoresAnAbsentTask) {
     const auto before = board.tasks;
-    board.RemoveCompletedTask(std::make_shared<Task>(TaskType::Order, customer, ProductType::Sashimi));
+    board.RemoveCompletedTask(
+        std::make_shared<Task>(TaskType::Order, customer, ProductType::Sashimi));
     board.RemoveCompletedTask(nullptr);
     EXPECT_EQ(board.tasks, before);
 

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, BadChanceTest,
                          ::testing::Values(ChanceCase{"ChanceZeroDrawZero", 0.0f, 0.0f, true},
                                            ChanceCase{"ChanceOneDrawOne", 1.0f, 1.0f, true},
                                            ChanceCase{"DrawEqualToChance", 0.4f, 0.4f, true},
-                                           ChanceCase{"DrawJustAbove", 0.4f, std::nextafter(0.4f, 1.0f), false}),
+                                           ChanceCase{"DrawJustAbove", 0.4f,
+                                                      std::nextafter(0.4f, 1.0f), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomerMoodTest, IntervalsAreDrawnBetweenMinAndMaxAndIconsVanishAfterFiveSeconds) {
@@ -89,12 +90,14 @@ TEST_F(CustomerMoodTest, TheWakeUpAfterCompletionMayStillShowOneIconThenTheCycle
     EXPECT_EQ(Icons(), 1);
     shop.world.random().Queue(0.0);
     shop.world.Advance(6);
-    EXPECT_EQ(shop.world.random().QueuedCount(), 1u) << "no wake-up after the one following completion";
+    EXPECT_EQ(shop.world.random().QueuedCount(), 1u)
+        << "no wake-up after the one following completion";
     EXPECT_EQ(Icons(), 0);
 }
 
 TEST_F(CustomerMoodTest, AHappyDrawEqualToTheChanceShowsTheIconAndReplacesAnAuthoredOne) {
-    engine::GameObject& authored = shop.world.CreateObject("Authored", &customer->emojiTransform->transform());
+    engine::GameObject& authored =
+        shop.world.CreateObject("Authored", &customer->emojiTransform->transform());
     customer->currentEmoji = &authored;
     shop.world.random().Queue(customer->emojiHappyChance);
     customer->ShowGoodEmoji();

@@ -1,8 +1,8 @@
 // Tests of a customer point: each unit paid at its moment's price, late units, rings, piers.
 #include <gtest/gtest.h>
 
-#include "engine/render/ParticleEffect.h"
 #include "economy/MoneyEarnedEffect.h"
+#include "engine/render/ParticleEffect.h"
 #include "tests/island/ShopScene.h"
 
 namespace {
@@ -21,7 +21,8 @@ protected:
     }
     void AddEffects() {
         engine::GameObject& label = shop.world.CreateObject("Label");
-        label.AddComponent<MoneyEarnedEffect>().amountText = &label.AddComponent<engine::WorldText>();
+        label.AddComponent<MoneyEarnedEffect>().amountText =
+            &label.AddComponent<engine::WorldText>();
         label.SetActive(false);
         point->moneyEarnedEffectObj = &label;
         point->moneyEffectTransform = &shop.world.CreateObject("Labels");
@@ -40,7 +41,8 @@ protected:
 TEST_F(CustomerPointTest, EachUnitPaysTheStationsPriceOfThatMomentAndTheLastFreesThePoint) {
     Build(3);
     shop.manager->customerMovingSpeed = 6;
-    point->orderBubble->productSprites = {engine::SpriteRef{"coconut", {}}, engine::SpriteRef{"fish", {}},
+    point->orderBubble->productSprites = {engine::SpriteRef{"coconut", {}},
+                                          engine::SpriteRef{"fish", {}},
                                           engine::SpriteRef{"milk", {}}};
     point->ShowOrder();
     EXPECT_EQ(point->orderBubble->spriteRenderer->sprite.name(), "milk");
@@ -56,7 +58,12 @@ TEST_F(CustomerPointTest, EachUnitPaysTheStationsPriceOfThatMomentAndTheLastFree
     EXPECT_EQ(shop.wallet->currentCoin, 35);
     engine::GameObject& labels = *point->moneyEffectTransform;
     ASSERT_EQ(ShopScene::ChildCount(labels), 2);
-    EXPECT_EQ(labels.transform().child(1).gameObject().GetComponent<MoneyEarnedEffect>()->amountText->text, "25");
+    EXPECT_EQ(labels.transform()
+                  .child(1)
+                  .gameObject()
+                  .GetComponent<MoneyEarnedEffect>()
+                  ->amountText->text,
+              "25");
 
     shop.QueueCompletion();
     customer->ProductReceived();
@@ -123,7 +130,8 @@ TEST(CustomerPointSetup, RingTakesTheWaitingTimeAtCreationAndPiersShowOnlyWithWi
 
         EXPECT_EQ(point.progressCircle->customerPoint, &point);
         EXPECT_EQ(point.progressCircle->fillingDuration, 1.5f);
-        EXPECT_EQ(point.progressCircle->progressCircleSection, ProgressCircleSection::CustomerPoint);
+        EXPECT_EQ(point.progressCircle->progressCircleSection,
+                  ProgressCircleSection::CustomerPoint);
         EXPECT_EQ(pier.activeSelf(), withPier);
     }
 }

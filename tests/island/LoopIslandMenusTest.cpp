@@ -75,7 +75,8 @@ protected:
     void TapWorld(const engine::BoxCollider& target) {
         const engine::Camera* camera = engine::Camera::Main(world);
         ASSERT_NE(camera, nullptr);
-        const glm::vec3 screen = camera->WorldToScreenPoint(target.transform().TransformPoint(target.center));
+        const glm::vec3 screen =
+            camera->WorldToScreenPoint(target.transform().TransformPoint(target.center));
         input.Add(engine::ScriptedEvent::Tap(Soon(), glm::vec2(screen.x, screen.y)));
         world.AdvanceFrames(3);
     }
@@ -94,7 +95,8 @@ TEST_F(LoopIslandMenusTest, AFreshSaveBuysItsFirstStationThroughTheMenuAndEarnsF
     auto* station = Find<ProductionPoint>("/CoconutStation");
     ASSERT_NE(unlockMenu, nullptr);
     ASSERT_NE(upgradeMenu, nullptr);
-    EXPECT_EQ(wallet->currentCoin, unlockMenu->unlockCost) << "a fresh island hands over its first station's price";
+    EXPECT_EQ(wallet->currentCoin, unlockMenu->unlockCost)
+        << "a fresh island hands over its first station's price";
     EXPECT_TRUE(unlockMenu->isActiveAndEnabled());
     EXPECT_FALSE(upgradeMenu->enabled());
     EXPECT_FALSE(Shown("/CoconutStation/UnlockMenu/Ui/Menu")) << "menus start closed";
@@ -102,7 +104,8 @@ TEST_F(LoopIslandMenusTest, AFreshSaveBuysItsFirstStationThroughTheMenuAndEarnsF
 
     TapWorld(*station->gameObject().GetComponent<engine::BoxCollider>());
     ASSERT_TRUE(Shown("/CoconutStation/UnlockMenu/Ui/Menu"));
-    EXPECT_EQ(Find<engine::Image>("/CoconutStation/UnlockMenu/Ui/Menu/Buy")->sprite.name(), "btn_green_base");
+    EXPECT_EQ(Find<engine::Image>("/CoconutStation/UnlockMenu/Ui/Menu/Buy")->sprite.name(),
+              "btn_green_base");
     Press("/CoconutStation/UnlockMenu/Ui/Menu/Buy");
 
     EXPECT_EQ(wallet->currentCoin, 0);
@@ -116,10 +119,13 @@ TEST_F(LoopIslandMenusTest, AFreshSaveBuysItsFirstStationThroughTheMenuAndEarnsF
     ASSERT_TRUE(crate->isAppeared);
     TapWorld(*crate->tapDetectCollider);
     EXPECT_TRUE(Find<GetProductPoint>("/CoconutStation/Slot1")->isReady);
-    EXPECT_FALSE(Shown("/CoconutStation/UpgradeMenu/Ui/Menu")) << "the crate took the tap, not the station";
+    EXPECT_FALSE(Shown("/CoconutStation/UpgradeMenu/Ui/Menu"))
+        << "the crate took the tap, not the station";
 
-    ASSERT_TRUE(testing_support::RunUntil(world, [&] { return wallet->currentCoin > 0; }, 60 * 90));
-    EXPECT_EQ(wallet->currentCoin % upgradeMenu->SellingPriceList.front(), 0) << "units paid at the level-1 price";
+    ASSERT_TRUE(testing_support::RunUntil(
+        world, [&] { return wallet->currentCoin > 0; }, 60 * 90));
+    EXPECT_EQ(wallet->currentCoin % upgradeMenu->SellingPriceList.front(), 0)
+        << "units paid at the level-1 price";
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
 }
 
@@ -129,7 +135,8 @@ TEST_F(LoopIslandMenusTest, TheHudOpensTheIslandUpgradesAndAnEntryIsBoughtWithIt
     EXPECT_FALSE(Shown("/IslandUpgradeMenu"));
     wallet->AddCoin(entry->upgradeCost - wallet->currentCoin);
     world.AdvanceFrames(1);
-    EXPECT_TRUE(Shown("/GameManager/Canvas/IslandUpgrades/Button/Arrow")) << "the cheapest entry is affordable";
+    EXPECT_TRUE(Shown("/GameManager/Canvas/IslandUpgrades/Button/Arrow"))
+        << "the cheapest entry is affordable";
 
     Press("/GameManager/Canvas/IslandUpgrades/Button");
     ASSERT_TRUE(Shown("/IslandUpgradeMenu"));
@@ -167,7 +174,8 @@ TEST(LoopIslandReplayTest, ABoughtExtraCustomerPointOpensWithItsCustomerAtSceneS
     auto* second = world.Find("/Shop/Point2")->GetComponent<CustomerPoint>();
     EXPECT_TRUE(second->isUnlocked);
     EXPECT_NE(second->currentCustomer, nullptr);
-    EXPECT_FALSE(world.log().Contains("no ready station")) << "the replay ran before the task board was set up";
+    EXPECT_FALSE(world.log().Contains("no ready station"))
+        << "the replay ran before the task board was set up";
     EXPECT_TRUE(world.faults().empty());
 }
 

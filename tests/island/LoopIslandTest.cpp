@@ -12,8 +12,8 @@
 
 #include "economy/MoneyManager.h"
 #include "engine/camera/Camera.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/world/World.h"
@@ -35,10 +35,13 @@ constexpr const char* kScene = "tests/LoopIsland";
 TEST(LoopIslandAssetsTest, TheSceneAndEveryPrefabReadWithNoProblems) {
     EXPECT_EQ(engine::ReadScene(ISLAND_ASSET_DIR, kScene).problems, std::vector<std::string>{});
     // Prefabs the test island does not place (the boat, the other products) are checked alone.
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(ISLAND_ASSET_DIR) / "prefabs")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(ISLAND_ASSET_DIR) / "prefabs")) {
         const std::string name = file.path().stem().string();
         const std::string scene = R"({ "objects": [ { "prefab": ")" + name + R"(" } ] })";
-        EXPECT_EQ(engine::ReadSceneText(ISLAND_ASSET_DIR, scene, name).problems, std::vector<std::string>{}) << name;
+        EXPECT_EQ(engine::ReadSceneText(ISLAND_ASSET_DIR, scene, name).problems,
+                  std::vector<std::string>{})
+            << name;
     }
 }
 
@@ -78,13 +81,16 @@ protected:
     void Tap(const engine::BoxCollider& target) {
         const engine::Camera* camera = engine::Camera::Main(world);
         ASSERT_NE(camera, nullptr);
-        const glm::vec3 screen = camera->WorldToScreenPoint(target.transform().TransformPoint(target.center));
-        input.Add(engine::ScriptedEvent::Tap(world.time().realtimeSinceStartup() + world.time().fixedStep(),
-                                             glm::vec2(screen.x, screen.y)));
+        const glm::vec3 screen =
+            camera->WorldToScreenPoint(target.transform().TransformPoint(target.center));
+        input.Add(engine::ScriptedEvent::Tap(
+            world.time().realtimeSinceStartup() + world.time().fixedStep(),
+            glm::vec2(screen.x, screen.y)));
         world.AdvanceFrames(3);
     }
 
-    // What the station's unlock menu does once bought, then the tap that opens the first slot's crate.
+    // What the station's unlock menu does once bought, then the tap that opens the first slot's
+    // crate.
     void BuyStation(const std::string& path) {
         auto* station = Find<ProductionPoint>(path);
         ASSERT_NE(station, nullptr);
@@ -111,7 +117,8 @@ protected:
             int waiting = 0;
             for (engine::Transform* child : shop->transform().children()) {
                 const auto* customer = child->gameObject().GetComponent<CustomerControl>();
-                if (customer && customer->customerPoint == point && customer->customerStatus != CustomerStatus::Leaving)
+                if (customer && customer->customerPoint == point &&
+                    customer->customerStatus != CustomerStatus::Leaving)
                     ++waiting;
             }
             pointsOverfilled += waiting > 1;
@@ -154,7 +161,8 @@ TEST_F(LoopIslandTest, AFreshIslandTakesOrdersButDeliversNothingBeforeItsFirstSt
         << "the order was taken and its units wait on the board";
     EXPECT_TRUE(station->isFirstChecked) << "a worker tried the unbought station";
     EXPECT_TRUE(world.Find("/CoconutStation/UnlockFrame")->activeSelf());
-    EXPECT_EQ(wallet->currentCoin, 20) << "a fresh island hands over exactly the first station's price, nothing more";
+    EXPECT_EQ(wallet->currentCoin, 20)
+        << "a fresh island hands over exactly the first station's price, nothing more";
     EXPECT_FALSE(world.Find("/Worker2")->activeSelf()) << "unhired workers stay away";
     EXPECT_FALSE(world.Find("/WorkerCrate2")->activeSelf());
     EXPECT_EQ(Complaints(), std::vector<std::string>{});
@@ -179,7 +187,8 @@ TEST_F(LoopIslandTest, OnceBoughtTheLoopServesEveryPointAndPaysEachStationsPrice
     EXPECT_GT(coconuts, 0);
     EXPECT_GT(fish, 0);
     EXPECT_GE(Served(), 15);
-    EXPECT_EQ(wallet->currentCoin - coinsBefore, 5 * coconuts + 8 * fish) << "every unit paid its station's price";
+    EXPECT_EQ(wallet->currentCoin - coinsBefore, 5 * coconuts + 8 * fish)
+        << "every unit paid its station's price";
     EXPECT_EQ(wallet->coinText->text, DataManager::CoinFormatting(wallet->currentCoin));
     EXPECT_EQ(pointsOverfilled, 0) << "frames in which a point held two customers";
     for (const auto& point : shop->customerPoints) {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -44,12 +44,15 @@ protected:
     // Builds the scene with the first `workers` workers hired; no frame is stepped.
     void Load(int workers, bool singleOrder) {
         world.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(
-            world.log(), engine::PrefsStore::Values{{"station", 1}, {"slot1", 2}, {"slot2", 2}, {"slot3", 2}}));
+            world.log(),
+            engine::PrefsStore::Values{{"station", 1}, {"slot1", 2}, {"slot2", 2}, {"slot3", 2}}));
         std::ifstream file(std::string(kSceneDir) + "/WorkerScene.json");
         std::stringstream text;
         text << file.rdbuf();
-        const engine::SceneReadResult read = engine::ReadSceneText(kSceneDir, text.str(), "WorkerScene.json");
-        if (!read.problems.empty()) throw std::runtime_error("WorkerScene.json: " + read.problems.front());
+        const engine::SceneReadResult read =
+            engine::ReadSceneText(kSceneDir, text.str(), "WorkerScene.json");
+        if (!read.problems.empty())
+            throw std::runtime_error("WorkerScene.json: " + read.problems.front());
         engine::BuildScene(world, *read.data);
 
         manager = world.Find("/Shop")->GetComponent<CustomerManager>();
@@ -57,7 +60,8 @@ protected:
         point = world.Find("/Shop/Point")->GetComponent<CustomerPoint>();
         station = world.Find("/Station")->GetComponent<ProductionPoint>();
         wallet = world.Find("/GameManager")->GetComponent<MoneyManager>();
-        for (int i = 1; i <= 3; ++i) world.Find("/Worker" + std::to_string(i))->SetActive(i <= workers);
+        for (int i = 1; i <= 3; ++i)
+            world.Find("/Worker" + std::to_string(i))->SetActive(i <= workers);
     }
 
     PlayerControl& Worker(int i) {
@@ -70,10 +74,12 @@ protected:
     // A fault caught by the engine's guard (a missing reference, say) fails the test.
     void TearDown() override {
         for (const engine::FaultRecord& fault : world.faults())
-            ADD_FAILURE() << fault.behaviour << " on " << fault.objectPath << " in " << fault.hook << ": "
-                          << fault.message;
+            ADD_FAILURE() << fault.behaviour << " on " << fault.objectPath << " in " << fault.hook
+                          << ": " << fault.message;
     }
-    bool RunUntil(const std::function<bool()>& done) { return testing_support::RunUntil(world, done, 5000); }
+    bool RunUntil(const std::function<bool()>& done) {
+        return testing_support::RunUntil(world, done, 5000);
+    }
 
     // The first customer, spawned on the first frame; the workers then sleep for 0.1 s, so a
     // test may drive one of them by hand without its loop interfering.
@@ -84,28 +90,31 @@ protected:
     }
 
     bool OnBoard(const std::shared_ptr<Task>& task) const {
-        return std::find(manager->tasks.begin(), manager->tasks.end(), task) != manager->tasks.end();
+        return std::find(manager->tasks.begin(), manager->tasks.end(), task) !=
+               manager->tasks.end();
     }
     int OrderTasksFor(const CustomerControl* customer) const {
-        return static_cast<int>(std::count_if(manager->tasks.begin(), manager->tasks.end(), [&](const auto& t) {
-            return t->Tasktype == TaskType::Order && t->Customer.get() == customer;
-        }));
+        return static_cast<int>(
+            std::count_if(manager->tasks.begin(), manager->tasks.end(), [&](const auto& t) {
+                return t->Tasktype == TaskType::Order && t->Customer.get() == customer;
+            }));
     }
-    bool AllSlotsFree() {
-        return !Slot(1).isUsed && !Slot(2).isUsed && !Slot(3).isUsed;
-    }
+    bool AllSlotsFree() { return !Slot(1).isUsed && !Slot(2).isUsed && !Slot(3).isUsed; }
 };
 
-TEST_F(PlayerControlTest, ThreeWorkersServeAThreeUnitOrderInParallelEachUnitPaidAtTheStationsCurrentPrice) {
+TEST_F(PlayerControlTest,
+       ThreeWorkersServeAThreeUnitOrderInParallelEachUnitPaidAtTheStationsCurrentPrice) {
     Load(3, false);
     world.random().Queue(0.95);  // the first customer orders three units
     std::vector<std::int64_t> payments;
     std::int64_t balance = wallet->currentCoin;
-    const engine::Subscription recording = wallet->onCoinUpdate.Subscribe([&](std::int64_t after, bool) {
-        payments.push_back(after - balance);
-        balance = after;
-        station->productPrice = 25;  // a price rise after the first unit reaches only the later ones
-    });
+    const engine::Subscription recording =
+        wallet->onCoinUpdate.Subscribe([&](std::int64_t after, bool) {
+            payments.push_back(after - balance);
+            balance = after;
+            station->productPrice =
+                25;  // a price rise after the first unit reaches only the later ones
+        });
     Frame();
     CustomerControl* served = manager->customerList.at(0).get();
     ASSERT_EQ(served->productAmount, 3);
@@ -130,7 +139,8 @@ TEST_F(PlayerControlTest, ThreeWorkersServeAThreeUnitOrderInParallelEachUnitPaid
     EXPECT_TRUE(manager->tasks.empty());
 }
 
-TEST_F(PlayerControlTest, AStationWithEveryReadySlotHeldMakesTheWorkerGiveTheTaskBackAndTakeTheNext) {
+TEST_F(PlayerControlTest,
+       AStationWithEveryReadySlotHeldMakesTheWorkerGiveTheTaskBackAndTakeTheNext) {
     Load(2, true);
     CustomerControl& customer = FirstFrameWithAllSlotsHeld();
     manager->AddOrder(&customer);
@@ -192,7 +202,8 @@ TEST_P(PlayerControlDestroyedCustomerTest, TheWorkerDropsItsUnitRemovesTheTaskAn
     const engine::Ref<engine::GameObject> unit = worker.currentHoldingObj;
 
     world.Destroy(customer->gameObject());
-    ASSERT_TRUE(RunUntil([&] { return worker.playerStatus == PlayerStatus::Idle && !worker.currentTask; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return worker.playerStatus == PlayerStatus::Idle && !worker.currentTask; }));
     Frame();
     EXPECT_FALSE(unit);
     EXPECT_FALSE(worker.currentHoldingObj);
@@ -207,16 +218,20 @@ TEST_P(PlayerControlDestroyedCustomerTest, TheWorkerDropsItsUnitRemovesTheTaskAn
 }
 
 INSTANTIATE_TEST_SUITE_P(WhileFetchingOrCarrying, PlayerControlDestroyedCustomerTest,
-                         ::testing::Values(PlayerStatus::GettingProduct, PlayerStatus::WaitingProduct,
+                         ::testing::Values(PlayerStatus::GettingProduct,
+                                           PlayerStatus::WaitingProduct,
                                            PlayerStatus::DeliveringProduct),
-                         [](const auto& info) { return std::string(engine::EnumName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(engine::EnumName(info.param));
+                         });
 
-TEST_F(PlayerControlTest, AUnitOnItsWayToACustomerServedInFullIsDroppedAndThePointsNextCustomerIsLeftAlone) {
+TEST_F(PlayerControlTest,
+       AUnitOnItsWayToACustomerServedInFullIsDroppedAndThePointsNextCustomerIsLeftAlone) {
     Load(2, true);
     Frame();
     CustomerControl* served = manager->customerList.at(0).get();
     ASSERT_TRUE(RunUntil([&] { return OrderTasksFor(served) == 1; }));
-    manager->AddOrder(served);  // one task more than units owed
+    manager->AddOrder(served);            // one task more than units owed
     manager->customerMovingSpeed = 0.5f;  // the replacement takes its time to arrive
 
     ASSERT_TRUE(RunUntil([&] {
@@ -254,7 +269,8 @@ struct BlockedWalk {
     void (*hold)(engine::World& world, PlayerControl& worker, engine::GameObject& wait, bool open);
 };
 
-class PlayerControlBlockedWalkTest : public PlayerControlTest, public ::testing::WithParamInterface<BlockedWalk> {};
+class PlayerControlBlockedWalkTest : public PlayerControlTest,
+                                     public ::testing::WithParamInterface<BlockedWalk> {};
 
 TEST_P(PlayerControlBlockedWalkTest, IsNoArrivalTheWorkerAsksAgainEachTickAndSaysSoOnce) {
     Load(1, true);
@@ -270,7 +286,8 @@ TEST_P(PlayerControlBlockedWalkTest, IsNoArrivalTheWorkerAsksAgainEachTickAndSay
     EXPECT_GT(glm::distance(worker.transform().position(), wait.transform().position()), 5.0f);
     int warnings = 0;
     for (const auto& line : world.log().lines())
-        warnings += line.text.starts_with("PlayerControl on /Worker1: the walk to /Shop/Point/PlayerWait failed");
+        warnings += line.text.starts_with(
+            "PlayerControl on /Worker1: the walk to /Shop/Point/PlayerWait failed");
     EXPECT_EQ(warnings, 1);
 
     GetParam().hold(world, worker, wait, true);
@@ -304,7 +321,8 @@ TEST_F(PlayerControlTest, WalkingSpeedFactorsApplyAtOnceAndOnceToAWorkerHiredLat
     const float authored = Worker(1).navMeshAgent->speed;
 
     for (int i = 1; i <= 3; ++i) Worker(i).UpdateSpeedMultiplier(2);
-    for (int i = 1; i <= 3; ++i) EXPECT_FLOAT_EQ(Worker(i).navMeshAgent->speed, authored) << i;  // ×2 × 0.5
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_FLOAT_EQ(Worker(i).navMeshAgent->speed, authored) << i;  // ×2 × 0.5
     for (int i = 1; i <= 3; ++i) Worker(i).UpdateSpeedMultiplier(2);
     for (int i = 1; i <= 2; ++i) {
         EXPECT_FLOAT_EQ(Worker(i).navMeshAgent->speed, 2 * authored) << i;

@@ -40,7 +40,8 @@ void ShopScene::BuildLook() {
     manager->avaliableCustomers = {look};
 }
 
-CustomerPoint& ShopScene::AddPoint(glm::vec3 waitPosition, bool unlocked, Direction facing, bool fixedDirection) {
+CustomerPoint& ShopScene::AddPoint(glm::vec3 waitPosition, bool unlocked, Direction facing,
+                                   bool fixedDirection) {
     const std::string name = "Point" + std::to_string(points.size());
     engine::GameObject& object = world.CreateObject(name);
     object.transform().SetPosition(waitPosition + glm::vec3(0, 0, 1));

@@ -31,8 +31,8 @@ class ShopScene {
 public:
     ShopScene();
 
-    CustomerPoint& AddPoint(glm::vec3 waitPosition, bool unlocked = true, Direction facing = Direction::None,
-                            bool fixedDirection = true);
+    CustomerPoint& AddPoint(glm::vec3 waitPosition, bool unlocked = true,
+                            Direction facing = Direction::None, bool fixedDirection = true);
     ProductionPoint& AddStation(ProductType product, int price, bool unlocked = true);
     // The wallet and the saved state it needs; coins paid land in wallet->currentCoin.
     void AddWallet();
@@ -49,7 +49,8 @@ public:
     CustomerControl& SpawnStanding(CustomerPoint& point, int amount);
     // The draws of completing an order: no happy icon, the replacement's spawn, then the leave
     // (a side draw first when `leaveSide` is given).
-    void QueueCompletion(double leaveSide = -1, double leaveDepth = 0, bool replacementSideDraw = false);
+    void QueueCompletion(double leaveSide = -1, double leaveDepth = 0,
+                         bool replacementSideDraw = false);
     // Frames stepped until `done` holds; fails the test after `maxSeconds` of game time.
     bool RunFor(double maxSeconds, const std::function<bool()>& done);
     int CountLines(const std::string& fragment);

@@ -29,13 +29,16 @@ void ExpectNothingHeldTwice(StressShop& s) {
     for (const PlayerControl* w : s.world().FindComponents<PlayerControl>()) {
         if (w->playerStatus == PlayerStatus::Idle) continue;
         if (w->currentTask) tasks.push_back(w->currentTask.get());
-        if (w->playerStatus == PlayerStatus::GettingProduct || w->playerStatus == PlayerStatus::WaitingProduct)
+        if (w->playerStatus == PlayerStatus::GettingProduct ||
+            w->playerStatus == PlayerStatus::WaitingProduct)
             slots.push_back(w->currentGetProductPoint.get());
     }
     for (std::size_t i = 0; i < tasks.size(); ++i)
-        for (std::size_t j = i + 1; j < tasks.size(); ++j) EXPECT_NE(tasks[i], tasks[j]) << "a task held twice";
+        for (std::size_t j = i + 1; j < tasks.size(); ++j)
+            EXPECT_NE(tasks[i], tasks[j]) << "a task held twice";
     for (std::size_t i = 0; i < slots.size(); ++i)
-        for (std::size_t j = i + 1; j < slots.size(); ++j) EXPECT_NE(slots[i], slots[j]) << "a slot held twice";
+        for (std::size_t j = i + 1; j < slots.size(); ++j)
+            EXPECT_NE(slots[i], slots[j]) << "a slot held twice";
 }
 
 TEST(StressScenesTest, TwoHundredCustomersConvergeOnOneIsland) {
@@ -46,7 +49,8 @@ TEST(StressScenesTest, TwoHundredCustomersConvergeOnOneIsland) {
     s.Play(6);
 
     int arrived = 0;
-    for (const auto& c : s.shop().customerList) arrived += c && c->customerStatus != CustomerStatus::Enter;
+    for (const auto& c : s.shop().customerList)
+        arrived += c && c->customerStatus != CustomerStatus::Enter;
     EXPECT_GE(arrived, 150) << "customers reach their points through the crowd";
     EXPECT_GT(s.shop().tasks.size(), 0u);
     ExpectNothingHeldTwice(s);
@@ -65,7 +69,8 @@ TEST(StressScenesTest, FiftyWorkersShareTwentySlotsAndKeepServing) {
         s.Step(30);
         for (CustomerControl* c : s.world().FindComponents<CustomerControl>()) {
             if (c->customerStatus != CustomerStatus::Leaving) continue;
-            if (std::none_of(served.begin(), served.end(), [c](const auto& r) { return r.get() == c; }))
+            if (std::none_of(served.begin(), served.end(),
+                             [c](const auto& r) { return r.get() == c; }))
                 served.emplace_back(c);
         }
     }
@@ -93,17 +98,21 @@ TEST_P(StressOrderTest, AHugeOrderIsPostedAndServedFrom) {
     ASSERT_TRUE(s.PlayUntilBoardHolds(units, 30)) << "the order was taken and every unit posted";
     // The other points' earlier tasks come first on the board; the huge order is served after them.
     const engine::Ref<CustomerControl> huge(customer);
-    for (int frame = 0; frame < 60 * 60 && huge && huge->remainingAmount == GetParam().units; ++frame) s.Step();
+    for (int frame = 0; frame < 60 * 60 && huge && huge->remainingAmount == GetParam().units;
+         ++frame)
+        s.Step();
 
     ASSERT_TRUE(huge);
-    EXPECT_LT(customer->remainingAmount, GetParam().units) << "units are delivered from the huge order";
+    EXPECT_LT(customer->remainingAmount, GetParam().units)
+        << "units are delivered from the huge order";
     EXPECT_EQ(customer->customerStatus, CustomerStatus::OrderTaken);
     ExpectNothingHeldTwice(s);
     EXPECT_EQ(testing_support::Complaints(s.world()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, StressOrderTest,
-                         ::testing::Values(HugeOrder{"StressBigOrder", 10000}, HugeOrder{"StressBoard", 100000}),
+                         ::testing::Values(HugeOrder{"StressBigOrder", 10000},
+                                           HugeOrder{"StressBoard", 100000}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST_P(SlotLoad, RestoresTheSlotFromItsKey) {
     EXPECT_EQ(slot.crate->gameObject().activeSelf(), c.crateShows);
     EXPECT_EQ(slot.crate->isAppeared, c.crateShows);
     EXPECT_EQ(slot.equipment->activeSelf(), c.equipmentShows);
-    EXPECT_FALSE(slot.equipment->GetComponent<AppearScript>()->enabled()) << "only an opening plays the appearance";
+    EXPECT_FALSE(slot.equipment->GetComponent<AppearScript>()->enabled())
+        << "only an opening plays the appearance";
     EXPECT_EQ(scene.Saved(ProductionScene::SlotKey(0)), c.savedAfterLoad);
     EXPECT_EQ(scene.station->readyGetProductPoints.size(), c.ready ? 1u : 0u);
 }
@@ -91,24 +92,27 @@ TEST_P(StationLoad, TheKeyDecidesWhetherTheStationIsBought) {
     const StationLoadCase c = GetParam();
     ProductionScene scene;
     if (c.saved >= 0) scene.Save(ProductionScene::kStationKey, c.saved);
-    scene.Build(Options{.isFirstProduct = c.isFirstProduct, .authoredUnlocked = c.authoredUnlocked});
+    scene.Build(
+        Options{.isFirstProduct = c.isFirstProduct, .authoredUnlocked = c.authoredUnlocked});
     scene.Frame();
     EXPECT_EQ(scene.station->isUnlocked, c.unlocked);
     EXPECT_EQ(scene.table->activeSelf(), c.showsBought);
-    EXPECT_FALSE(scene.table->GetComponent<AppearScript>()->enabled()) << "a bought table loads still";
+    EXPECT_FALSE(scene.table->GetComponent<AppearScript>()->enabled())
+        << "a bought table loads still";
     EXPECT_EQ(scene.unlockFrame->activeSelf(), !c.showsBought);
     EXPECT_EQ(scene.board->readyProductPoints.size(), c.unlocked ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProductionPoint, StationLoad,
-                         ::testing::Values(StationLoadCase{false, false, -1, false, false},
-                                           StationLoadCase{false, false, 1, true, true},
-                                           StationLoadCase{false, false, 2, false, false},
-                                           // A non-first station ignores an authored unlocked flag.
-                                           StationLoadCase{false, true, -1, false, false},
-                                           // The first-product station takes orders before it is bought.
-                                           StationLoadCase{true, true, -1, true, false},
-                                           StationLoadCase{true, true, 2, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    ProductionPoint, StationLoad,
+    ::testing::Values(StationLoadCase{false, false, -1, false, false},
+                      StationLoadCase{false, false, 1, true, true},
+                      StationLoadCase{false, false, 2, false, false},
+                      // A non-first station ignores an authored unlocked flag.
+                      StationLoadCase{false, true, -1, false, false},
+                      // The first-product station takes orders before it is bought.
+                      StationLoadCase{true, true, -1, true, false},
+                      StationLoadCase{true, true, 2, true, true}));
 
 TEST(ProductionPoint, AFreshFirstProductStationHasNoSlotToOfferAndPromptsOnce) {
     ProductionScene scene;

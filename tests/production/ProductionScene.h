@@ -25,9 +25,9 @@ namespace production_test {
 // One pick-up slot with the parts a level authors for it.
 struct SlotParts {
     GetProductPoint* point = nullptr;
-    ProgressCircle* ring = nullptr;       // authored inactive, shown when it starts
+    ProgressCircle* ring = nullptr;  // authored inactive, shown when it starts
     engine::SpriteRenderer* arc = nullptr;
-    UnlockBoxControl* crate = nullptr;    // authored inactive, shown when the slot opens
+    UnlockBoxControl* crate = nullptr;  // authored inactive, shown when the slot opens
     engine::BoxCollider* crateCollider = nullptr;
     engine::GameObject* equipment = nullptr;  // authored inactive
 };
@@ -73,13 +73,17 @@ struct ProductionScene {
     // Steps frames until `done` holds; the frames taken, or -1 when it never held.
     int FramesUntil(const std::function<bool()>& done, int maxFrames = 1000);
     // The saved int of `key`, or -1 when the key is absent.
-    int Saved(const std::string& key) { return world.prefs().HasKey(key) ? world.prefs().GetInt(key) : -1; }
+    int Saved(const std::string& key) {
+        return world.prefs().HasKey(key) ? world.prefs().GetInt(key) : -1;
+    }
     void Save(const std::string& key, int value) { world.prefs().SetInt(key, value); }
 
     glm::vec2 ScreenPointOf(const engine::GameObject& object) const;
     // Queues a step of the pointer script for the next frame.
     void Next(engine::ScriptedEvent event);
-    double NextFrameTime() { return world.time().realtimeSinceStartup() + world.time().fixedStep(); }
+    double NextFrameTime() {
+        return world.time().realtimeSinceStartup() + world.time().fixedStep();
+    }
 
 private:
     SlotParts BuildSlot(int index);

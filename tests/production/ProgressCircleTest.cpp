@@ -18,7 +18,8 @@ protected:
     void SetUpScene(float productTime) {
         scene.Save(ProductionScene::kStationKey, 1);
         scene.Save(ProductionScene::SlotKey(0), 2);
-        scene.Build(ProductionScene::Options{.slotCount = 1, .productTime = productTime, .withWorker = true});
+        scene.Build(ProductionScene::Options{
+            .slotCount = 1, .productTime = productTime, .withWorker = true});
         scene.Frame();
         slot().currentPlayer = scene.worker;
         slot().isUsed = true;
@@ -47,7 +48,8 @@ protected:
     ProductionScene scene;
 };
 
-class ProgressCircleFill : public ProgressCircleTest, public ::testing::WithParamInterface<float> {};
+class ProgressCircleFill : public ProgressCircleTest,
+                           public ::testing::WithParamInterface<float> {};
 
 TEST_P(ProgressCircleFill, PopsUpRunsTheArcToItsEndAndReportsOnTheNextFrame) {
     const float duration = GetParam();
@@ -55,7 +57,8 @@ TEST_P(ProgressCircleFill, PopsUpRunsTheArcToItsEndAndReportsOnTheNextFrame) {
     const std::vector<float> arcs = RunFill();
 
     ASSERT_FALSE(arcs.empty());
-    const auto popUpFrames = std::find_if(arcs.begin(), arcs.end(), [](float a) { return a != 360; }) - arcs.begin();
+    const auto popUpFrames =
+        std::find_if(arcs.begin(), arcs.end(), [](float a) { return a != 360; }) - arcs.begin();
     EXPECT_GE(popUpFrames, 5);  // 0.1 s at the start value
     EXPECT_LE(popUpFrames, 7);
     EXPECT_EQ(arcs.back(), 0.0f);

@@ -50,7 +50,8 @@ TEST_F(UnlockBoxControlTest, ATapInThePressFrameOpensTheCrateAndReadiesTheSlot) 
 
 enum class Miss { BehindUi, ColliderInFront, HeldFromAnEarlierFrame };
 
-class UnlockBoxControlMiss : public UnlockBoxControlTest, public ::testing::WithParamInterface<Miss> {};
+class UnlockBoxControlMiss : public UnlockBoxControlTest,
+                             public ::testing::WithParamInterface<Miss> {};
 
 TEST_P(UnlockBoxControlMiss, LeavesTheCrateClosed) {
     switch (GetParam()) {
@@ -81,7 +82,8 @@ TEST_P(UnlockBoxControlMiss, LeavesTheCrateClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnlockBoxControl, UnlockBoxControlMiss,
-                         ::testing::Values(Miss::BehindUi, Miss::ColliderInFront, Miss::HeldFromAnEarlierFrame));
+                         ::testing::Values(Miss::BehindUi, Miss::ColliderInFront,
+                                           Miss::HeldFromAnEarlierFrame));
 
 }  // namespace
 }  // namespace production_test

@@ -46,8 +46,8 @@ struct WorkerCrateScene {
     int Saved() { return world.prefs().HasKey(kKey) ? world.prefs().GetInt(kKey) : -1; }
     void TapCrate() {
         const glm::vec3 screen = camera->WorldToScreenPoint(crate->transform().position());
-        input.Add(engine::ScriptedEvent::Tap(world.time().realtimeSinceStartup() + world.time().fixedStep(),
-                                             {screen.x, screen.y}));
+        input.Add(engine::ScriptedEvent::Tap(
+            world.time().realtimeSinceStartup() + world.time().fixedStep(), {screen.x, screen.y}));
         world.AdvanceFrames(2);
     }
 };
@@ -73,11 +73,12 @@ TEST_P(UnlockWorkerBoxLoad, RestoresThePictureAndSetUnlockedActsOnlyOnAClosedCra
     EXPECT_EQ(scene.workerObject->activeSelf(), c.workerActive);
 }
 
-INSTANTIATE_TEST_SUITE_P(UnlockWorkerBox, UnlockWorkerBoxLoad,
-                         ::testing::Values(LoadCase{-1, false, false, 1, true}, LoadCase{1, true, false, 1, true},
-                                           LoadCase{2, false, true, 2, false},
-                                           // An unknown value is kept and the crate stays as authored.
-                                           LoadCase{9, true, false, 9, true}));
+INSTANTIATE_TEST_SUITE_P(
+    UnlockWorkerBox, UnlockWorkerBoxLoad,
+    ::testing::Values(LoadCase{-1, false, false, 1, true}, LoadCase{1, true, false, 1, true},
+                      LoadCase{2, false, true, 2, false},
+                      // An unknown value is kept and the crate stays as authored.
+                      LoadCase{9, true, false, 9, true}));
 
 TEST(UnlockWorkerBox, ATapOnTheShowingCrateHiresTheWorker) {
     WorkerCrateScene scene(-1);

@@ -59,11 +59,13 @@ TEST(GlContext, ErrorsAreTakenOnceWithTheirNamesAndBadShadersSayWhichAndWhy) {
     EXPECT_EQ(engine::sdl::TakeGlErrors("enabling"), "enabling: GL_INVALID_ENUM");
     EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
     try {
-        engine::sdl::GlProgram broken("Broken", "#version 300 es\nvoid main() { gl_Position = nonsense; }",
+        engine::sdl::GlProgram broken("Broken",
+                                      "#version 300 es\nvoid main() { gl_Position = nonsense; }",
                                       "#version 300 es\nvoid main() {}");
         FAIL() << "a shader that does not compile makes no program";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("vertex shader of Broken"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("vertex shader of Broken"), std::string::npos)
+            << e.what();
     }
     EXPECT_THROW(OffscreenTarget(0, 3), std::runtime_error);
 }

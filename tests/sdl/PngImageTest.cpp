@@ -1,9 +1,9 @@
 // A frame written as a PNG reads back pixel for pixel.
 #include <gtest/gtest.h>
 
-#include <GLES3/gl3.h>
-
 #include <fstream>
+
+#include <GLES3/gl3.h>
 
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/PngImage.h"
@@ -27,7 +27,8 @@ TEST(PngImage, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
     target.EndFrame();
     ASSERT_TRUE(target.SavePng(folder.path() / "frame.png"));
 
-    const std::optional<engine::sdl::PngImage> image = engine::sdl::ReadPng(folder.path() / "frame.png");
+    const std::optional<engine::sdl::PngImage> image =
+        engine::sdl::ReadPng(folder.path() / "frame.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 5);
     EXPECT_EQ(image->height, 3);

@@ -1,22 +1,22 @@
 // Tests of the 3D scene pass: shapes and models where projected, depth, shadows and poses.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/Camera.h"
-#include "engine/render/Model.h"
 #include "engine/camera/Screen.h"
+#include "engine/render/Model.h"
 #include "engine/render/Shape.h"
 #include "engine/render/Water.h"
-#include "engine/sdl/ScenePass.h"
-#include "engine/world/World.h"
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/OffscreenTarget.h"
+#include "engine/sdl/ScenePass.h"
+#include "engine/world/World.h"
 #include "tests/support/GlbBuilder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
@@ -24,9 +24,9 @@
 namespace {
 
 using engine::sdl::FrameStats;
-using engine::sdl::ScenePass;
 using engine::sdl::OffscreenTarget;
 using engine::sdl::Rgba;
+using engine::sdl::ScenePass;
 
 // Set ISLAND_FRAME_DIR to keep the frames these tests draw, to look at them.
 void Keep(const OffscreenTarget& target, const char* name) {
@@ -39,7 +39,8 @@ struct Pixel {
 };
 
 // A box of `size` about `centre`, one colour, a normal per face.
-testing_support::GlbBuilder::Primitive BoxPrimitive(glm::vec3 centre, glm::vec3 size, glm::vec4 colour) {
+testing_support::GlbBuilder::Primitive BoxPrimitive(glm::vec3 centre, glm::vec3 size,
+                                                    glm::vec4 colour) {
     testing_support::GlbBuilder::Primitive p;
     for (int axis = 0; axis < 3; ++axis)
         for (float side : {-1.0f, 1.0f}) {
@@ -48,12 +49,14 @@ testing_support::GlbBuilder::Primitive BoxPrimitive(glm::vec3 centre, glm::vec3 
             u[(axis + 1) % 3] = 1;
             v[(axis + 2) % 3] = 1;
             const auto first = static_cast<std::uint16_t>(p.positions.size());
-            for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+            for (glm::vec2 corner :
+                 {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
                 p.positions.push_back(centre + 0.5f * size * (n + corner.x * u + corner.y * v));
                 p.normals.push_back(n);
                 p.colours.push_back(colour);
             }
-            for (int i : {0, 1, 2, 0, 2, 3}) p.indices.push_back(static_cast<std::uint16_t>(first + i));
+            for (int i : {0, 1, 2, 0, 2, 3})
+                p.indices.push_back(static_cast<std::uint16_t>(first + i));
         }
     return p;
 }
@@ -63,18 +66,24 @@ testing_support::GlbBuilder::Primitive BoxPrimitive(glm::vec3 centre, glm::vec3 
 struct ModelFixture {
     ModelFixture() {
         testing_support::GlbBuilder walker;
-        const int body = walker.AddNode("Body", -1, walker.AddMesh({BoxPrimitive({0, 1.2f, 0}, {0.6f, 0.8f, 0.4f}, {0, 0, 1, 1})}));
-        const int leg = walker.AddNode("Leg", body, walker.AddMesh({BoxPrimitive({0, -0.4f, 0}, {0.2f, 0.8f, 0.2f}, {1, 0, 0, 1})}),
-                                       {0, 0.8f, 0});
+        const int body = walker.AddNode(
+            "Body", -1,
+            walker.AddMesh({BoxPrimitive({0, 1.2f, 0}, {0.6f, 0.8f, 0.4f}, {0, 0, 1, 1})}));
+        const int leg = walker.AddNode(
+            "Leg", body,
+            walker.AddMesh({BoxPrimitive({0, -0.4f, 0}, {0.2f, 0.8f, 0.2f}, {1, 0, 0, 1})}),
+            {0, 0.8f, 0});
         auto swing = [](float degrees) {
             const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
             return glm::vec4(q.x, q.y, q.z, q.w);
         };
-        walker.AddAnimation("walk", {{leg, "rotation", {0, 0.5f, 1}, {swing(35), swing(-35), swing(35)}}});
+        walker.AddAnimation("walk",
+                            {{leg, "rotation", {0, 0.5f, 1}, {swing(35), swing(-35), swing(35)}}});
         walker.AddAnimation("idle", {{leg, "rotation", {0, 1}, {swing(0), swing(0)}}});
         walker.Write(folder.path() / "Walker.glb");
         testing_support::GlbBuilder crate;
-        crate.AddNode("Crate", -1, crate.AddMesh({BoxPrimitive({0, 0, 0}, glm::vec3(1), {0, 1, 0, 1})}));
+        crate.AddNode("Crate", -1,
+                      crate.AddMesh({BoxPrimitive({0, 0, 0}, glm::vec3(1), {0, 1, 0, 1})}));
         crate.Write(folder.path() / "Crate.glb");
         // A green board of 2 x 2 m facing -z, with nothing behind it: only its face shows.
         testing_support::GlbBuilder::Primitive face;
@@ -109,7 +118,8 @@ struct Stage {
         camera->orthographicSize = 5;
         world.Service<engine::Screen>().SetSize(target.width(), target.height());
     }
-    engine::Shape& Add(engine::ShapeKind kind, glm::vec3 at, engine::Colour colour, glm::vec3 size = glm::vec3(1)) {
+    engine::Shape& Add(engine::ShapeKind kind, glm::vec3 at, engine::Colour colour,
+                       glm::vec3 size = glm::vec3(1)) {
         auto& shape = world.CreateObject("Shape").AddComponent<engine::Shape>();
         shape.transform().SetPosition(at);
         shape.shape = kind;
@@ -130,7 +140,8 @@ struct Stage {
     // The pixel under a world point.
     Pixel At(glm::vec3 world) const {
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
-        const Rgba p = target.PixelAt(static_cast<int>(screen.x), target.height() - 1 - static_cast<int>(screen.y));
+        const Rgba p = target.PixelAt(static_cast<int>(screen.x),
+                                      target.height() - 1 - static_cast<int>(screen.y));
         return {p.r, p.g, p.b};
     }
 
@@ -143,7 +154,8 @@ struct Stage {
 };
 
 // Adds a Model of `file` at `at`, driven by an Animator in state `state` (none: no Animator).
-engine::Model& AddModel(engine::World& world, const engine::ModelRef& file, glm::vec3 at, const std::string& state = "") {
+engine::Model& AddModel(engine::World& world, const engine::ModelRef& file, glm::vec3 at,
+                        const std::string& state = "") {
     auto& object = world.CreateObject(file.name());
     object.transform().SetPosition(at);
     object.SetActive(false);  // the Animator enters its state once it has states
@@ -187,15 +199,19 @@ TEST_P(ScenePassProjection, AModelLandsWhereProjectedAndTheNearerOfTwoCoversTheF
         Stage stage(GetParam());
         // The walker's blue body stands in front of a big green crate; another crate stands alone.
         if (nearFirst) AddModel(stage.world, files.Ref("Walker"), {0, -1.2f, -3});
-        AddModel(stage.world, files.Ref("Crate"), {0, 0, 2}).transform().SetLocalScale(glm::vec3(3));
+        AddModel(stage.world, files.Ref("Crate"), {0, 0, 2})
+            .transform()
+            .SetLocalScale(glm::vec3(3));
         if (!nearFirst) AddModel(stage.world, files.Ref("Walker"), {0, -1.2f, -3});
         AddModel(stage.world, files.Ref("Crate"), {-2.5f, 2.5f, 0});
         stage.Draw();
-        const Pixel body = stage.At({0, 0, -3}), crate = stage.At({0.9f, 0.9f, 2}), alone = stage.At({-2.5f, 2.5f, 0});
-        EXPECT_TRUE(body.b > 150 && body.r < 90 && body.g < 120) << "near walker made first: " << nearFirst;
+        const Pixel body = stage.At({0, 0, -3}), crate = stage.At({0.9f, 0.9f, 2}),
+                    alone = stage.At({-2.5f, 2.5f, 0});
+        EXPECT_TRUE(body.b > 150 && body.r < 90 && body.g < 120)
+            << "near walker made first: " << nearFirst;
         EXPECT_TRUE(crate.g > 150 && crate.r < 90) << "near walker made first: " << nearFirst;
         EXPECT_TRUE(alone.g > 150 && alone.r < 90);
-        EXPECT_FALSE(Reddish(stage.At({0, 0, 0}) )) << "nothing between them";
+        EXPECT_FALSE(Reddish(stage.At({0, 0, 0}))) << "nothing between them";
     }
 }
 
@@ -209,7 +225,8 @@ TEST_P(ScenePassProjection, AOneSidedBoardShowsItsFaceAsPlacedAndMirrored) {
     stage.Draw();
     for (float x : {-2.0f, 2.0f}) {
         const Pixel p = stage.At({x, 0, 0});
-        EXPECT_TRUE(p.g > 150 && p.r < 90) << "board at x " << x << ": " << p.r << ", " << p.g << ", " << p.b;
+        EXPECT_TRUE(p.g > 150 && p.r < 90)
+            << "board at x " << x << ": " << p.r << ", " << p.g << ", " << p.b;
     }
     const Pixel back = stage.At({0, 3, 0});
     EXPECT_FALSE(back.g > 150 && back.r < 90) << "its back is not drawn";
@@ -227,7 +244,8 @@ TEST(ScenePassShadow, ABoxInTheSunDarkensTheGroundOnItsFarSideFromTheSun) {
     // Where the sun's ray past the box's top middle meets the ground: outside the box's footprint.
     const glm::vec3 sun = ScenePass::TowardSun();
     const glm::vec3 shadowed = glm::vec3(0, 2, 0) - sun * (2 / sun.y);
-    const glm::vec3 sunward = glm::vec3(-sun.x, 0, -sun.z) * -1.5f / glm::length(glm::vec2(sun.x, sun.z));
+    const glm::vec3 sunward =
+        glm::vec3(-sun.x, 0, -sun.z) * -1.5f / glm::length(glm::vec2(sun.x, sun.z));
 
     stage.Draw();
     Keep(stage.target, "SceneShadow");
@@ -236,8 +254,10 @@ TEST(ScenePassShadow, ABoxInTheSunDarkensTheGroundOnItsFarSideFromTheSun) {
     stage.Draw();
     const Pixel bare = stage.At(shadowed);
 
-    EXPECT_LT(Brightness(inShadow), Brightness(bare) * 3 / 4) << "shadow " << Brightness(inShadow) << ", bare " << Brightness(bare);
-    EXPECT_GT(Brightness(sunlit), Brightness(bare) * 9 / 10) << "the sun's side of the box stays lit";
+    EXPECT_LT(Brightness(inShadow), Brightness(bare) * 3 / 4)
+        << "shadow " << Brightness(inShadow) << ", bare " << Brightness(bare);
+    EXPECT_GT(Brightness(sunlit), Brightness(bare) * 9 / 10)
+        << "the sun's side of the box stays lit";
     EXPECT_GT(inShadow.r, inShadow.b) << "shade keeps the sand's colour";
 }
 
@@ -253,12 +273,15 @@ TEST(ScenePassShadow, AStillCastersShadowIsKeptAndFollowsItWhenItMovesAgain) {
     const int bare = Brightness(stage.At(shadowOf(-2)));
     // Long enough for the box to count as still: its shadow comes from the kept picture.
     for (int i = 0; i < 40; ++i) stage.Draw();
-    EXPECT_LT(stage.stats.drawCalls, firstCalls) << "the still box is not drawn into the shadow map each frame";
-    EXPECT_LT(Brightness(stage.At(shadowOf(0))), bare * 3 / 4) << "the kept picture shades the ground";
+    EXPECT_LT(stage.stats.drawCalls, firstCalls)
+        << "the still box is not drawn into the shadow map each frame";
+    EXPECT_LT(Brightness(stage.At(shadowOf(0))), bare * 3 / 4)
+        << "the kept picture shades the ground";
 
     box.transform().SetPosition({-2, 1, 0});
     stage.Draw();
-    EXPECT_LT(Brightness(stage.At(shadowOf(-2))), bare * 3 / 4) << "the shadow moves with the box at once";
+    EXPECT_LT(Brightness(stage.At(shadowOf(-2))), bare * 3 / 4)
+        << "the shadow moves with the box at once";
     EXPECT_GT(Brightness(stage.At(shadowOf(0))), bare * 9 / 10) << "and leaves its old place";
 }
 
@@ -290,9 +313,9 @@ TEST(ScenePassModels, AWalkingFiguresLegSwingsBetweenFramesAndAnIdleOneStandsSti
         ASSERT_GE(before, 0) << state;
         ASSERT_GE(after, 0) << state;
         if (std::string(state) == "Walk")
-            EXPECT_GT(std::abs(after - before), 15) << "the foot crosses from one side of the hip to the other";
-        else
-            EXPECT_NEAR(after, before, 0.5f) << "an idle figure stands";
+            EXPECT_GT(std::abs(after - before), 15)
+                << "the foot crosses from one side of the hip to the other";
+        else EXPECT_NEAR(after, before, 0.5f) << "an idle figure stands";
     }
 }
 
@@ -311,7 +334,8 @@ TEST(ScenePassModels, FiguresPosedApartShareOneDrawPerPassAndEachShowsItsOwnPose
     const float walkingFoot = RedMiddle(stage, 0.1f), idleFoot = RedMiddle(stage, 2.3f);
     ASSERT_GE(walkingFoot, 0);
     ASSERT_GE(idleFoot, 0);
-    EXPECT_GT(std::abs(walkingFoot - hip), 12) << "the walking figure's foot is out in front or behind";
+    EXPECT_GT(std::abs(walkingFoot - hip), 12)
+        << "the walking figure's foot is out in front or behind";
     EXPECT_NEAR(idleFoot, hip, 2) << "the idle figure's foot is under its hip";
     // Body and leg of both in one lit draw (a view along the ground gives the sun's map no ground
     // to frame, so nothing is drawn there).
@@ -351,7 +375,8 @@ TEST(ScenePassWater, AnotherSeasFirstFrameReadsItsOwnShore) {
         auto& sea = stage.world.CreateObject("Sea").AddComponent<engine::Water>();
         sea.size = {40, 40};
         sea.waveAmplitude = 0;
-        auto& shelf = stage.Add(engine::ShapeKind::Box, {shelfX, -0.3f, 0}, {0.95f, 0.85f, 0.65f, 1}, {3, 0.2f, 20});
+        auto& shelf = stage.Add(engine::ShapeKind::Box, {shelfX, -0.3f, 0},
+                                {0.95f, 0.85f, 0.65f, 1}, {3, 0.2f, 20});
         return std::make_pair(&sea, &shelf);
     };
     auto [firstSea, firstShelf] = addSea(-2);
@@ -362,7 +387,8 @@ TEST(ScenePassWater, AnotherSeasFirstFrameReadsItsOwnShore) {
     firstShelf->gameObject().SetActive(false);
     addSea(2);
     stage.Draw();
-    EXPECT_GT(Brightness(stage.At({2, 0, 3})), Brightness(stage.At({-2, 0, 3})) + 60) << "the new shore's shallows";
+    EXPECT_GT(Brightness(stage.At({2, 0, 3})), Brightness(stage.At({-2, 0, 3})) + 60)
+        << "the new shore's shallows";
 }
 
 TEST(ScenePassShapes, ASeeThroughShapeBlendsOverWhatLiesBehindIt) {
@@ -381,7 +407,8 @@ TEST(ScenePassBatching, RepeatedShapesShareOneDrawPerPassHoweverMany) {
         Stage stage(true, true);
         stage.Add(engine::ShapeKind::Plane, {0, 0, 0}, {0.9f, 0.8f, 0.6f, 1}, {20, 1, 20});
         for (int i = 0; i < count; ++i)
-            stage.Add(engine::ShapeKind::Box, {-2 + 0.1f * i, 0.5f, static_cast<float>(i % 5) - 2}, {1, 1, 1, 1}, glm::vec3(0.2f));
+            stage.Add(engine::ShapeKind::Box, {-2 + 0.1f * i, 0.5f, static_cast<float>(i % 5) - 2},
+                      {1, 1, 1, 1}, glm::vec3(0.2f));
         stage.Draw();
         // Boxes: one shadow draw and one lit draw; the ground: one lit draw, no shadow.
         EXPECT_EQ(stage.stats.drawCalls, 3) << count << " boxes";
@@ -401,9 +428,11 @@ TEST(ScenePassWater, IsLighterOverTheShallowsAndShowsWhatLiesJustUnderIt) {
     for (int frame = 0; frame < 3; ++frame) {
         stage.Draw();
         Keep(stage.target, "SceneWater");
-        const Pixel shallow = stage.At({-3, 0, 3}), deep = stage.At({3, 0, 3}), fish = stage.At({2, 0, -3});
+        const Pixel shallow = stage.At({-3, 0, 3}), deep = stage.At({3, 0, 3}),
+                    fish = stage.At({2, 0, -3});
         EXPECT_GT(Brightness(shallow), Brightness(deep) + 60) << "frame " << frame;
-        EXPECT_GT(fish.r, deep.r + 40) << "the red box under the surface shows through, frame " << frame;
+        EXPECT_GT(fish.r, deep.r + 40)
+            << "the red box under the surface shows through, frame " << frame;
         EXPECT_GT(deep.b, deep.r) << "open water is blue, frame " << frame;
     }
 }

@@ -1,11 +1,11 @@
 // Tests of the SDL mixer: overlapping one-shots, pauses, many voices and unloadable clips.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <SDL2/SDL.h>
 
 #include "engine/log/Log.h"
 #include "engine/sdl/SdlAudioBackend.h"

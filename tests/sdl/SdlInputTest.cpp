@@ -1,9 +1,9 @@
 // Tests of the window's input: mouse and first finger as pointer, moves collapsed, keys by place.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-
 #include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "engine/sdl/SdlInput.h"
 
@@ -64,19 +64,26 @@ TEST_F(SdlInputTest, TheLeftButtonIsThePointerInDrawablePixelsFromTheBottomLeft)
         Mouse(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
         Mouse(SDL_MOUSEBUTTONUP, 540, 960),
     });
-    EXPECT_EQ(events, (std::vector<InputEvent>{InputEvent::Move({20, 1880}), InputEvent::Press({0, 1920}),
-                                               InputEvent::Release({1080, 0})}));
+    EXPECT_EQ(events,
+              (std::vector<InputEvent>{InputEvent::Move({20, 1880}), InputEvent::Press({0, 1920}),
+                                       InputEvent::Release({1080, 0})}));
     EXPECT_TRUE(input.Poll(0).empty()) << "an event is returned once";
 }
 
 TEST_F(SdlInputTest, MovesBetweenPollsCollapseAndASecondPressWaitsForTheNextPoll) {
     const std::vector<InputEvent> first = Feed({
-        Mouse(SDL_MOUSEMOTION, 1, 1), Mouse(SDL_MOUSEMOTION, 2, 2), Mouse(SDL_MOUSEBUTTONDOWN, 3, 3),
-        Mouse(SDL_MOUSEBUTTONUP, 3, 3), Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), Mouse(SDL_MOUSEBUTTONUP, 100, 100),
+        Mouse(SDL_MOUSEMOTION, 1, 1),
+        Mouse(SDL_MOUSEMOTION, 2, 2),
+        Mouse(SDL_MOUSEBUTTONDOWN, 3, 3),
+        Mouse(SDL_MOUSEBUTTONUP, 3, 3),
+        Mouse(SDL_MOUSEBUTTONDOWN, 100, 100),
+        Mouse(SDL_MOUSEBUTTONUP, 100, 100),
     });
-    EXPECT_EQ(first, (std::vector<InputEvent>{InputEvent::Move({4, 1916}), InputEvent::Press({6, 1914}),
-                                              InputEvent::Release({6, 1914})}));
-    EXPECT_EQ(input.Poll(0), (std::vector<InputEvent>{InputEvent::Press({200, 1720}), InputEvent::Release({200, 1720})}));
+    EXPECT_EQ(first,
+              (std::vector<InputEvent>{InputEvent::Move({4, 1916}), InputEvent::Press({6, 1914}),
+                                       InputEvent::Release({6, 1914})}));
+    EXPECT_EQ(input.Poll(0), (std::vector<InputEvent>{InputEvent::Press({200, 1720}),
+                                                      InputEvent::Release({200, 1720})}));
 }
 
 TEST_F(SdlInputTest, TheFirstFingerIsThePointerAndOtherFingersAndMadeUpMiceAreIgnored) {
@@ -90,18 +97,27 @@ TEST_F(SdlInputTest, TheFirstFingerIsThePointerAndOtherFingersAndMadeUpMiceAreIg
         Finger(SDL_FINGERUP, 8, 0.2f, 0.2f),
         Finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
     });
-    EXPECT_EQ(events, (std::vector<InputEvent>{InputEvent::Press({540, 1440}), InputEvent::Move({540, 960}),
-                                               InputEvent::Release({540, 960})}));
+    EXPECT_EQ(events,
+              (std::vector<InputEvent>{InputEvent::Press({540, 1440}), InputEvent::Move({540, 960}),
+                                       InputEvent::Release({540, 960})}));
 }
 
 TEST_F(SdlInputTest, KeysArePressesByPlaceWithoutRepeats) {
     const std::vector<InputEvent> events = Feed({
-        KeyDown(SDL_SCANCODE_A), KeyDown(SDL_SCANCODE_A, true), KeyDown(SDL_SCANCODE_0), KeyDown(SDL_SCANCODE_1),
-        KeyDown(SDL_SCANCODE_F12), KeyDown(SDL_SCANCODE_KP_0), KeyDown(SDL_SCANCODE_KP_9),
-        KeyDown(SDL_SCANCODE_GRAVE), KeyDown(SDL_SCANCODE_SPACE), KeyDown(SDL_SCANCODE_APPLICATION),
+        KeyDown(SDL_SCANCODE_A),
+        KeyDown(SDL_SCANCODE_A, true),
+        KeyDown(SDL_SCANCODE_0),
+        KeyDown(SDL_SCANCODE_1),
+        KeyDown(SDL_SCANCODE_F12),
+        KeyDown(SDL_SCANCODE_KP_0),
+        KeyDown(SDL_SCANCODE_KP_9),
+        KeyDown(SDL_SCANCODE_GRAVE),
+        KeyDown(SDL_SCANCODE_SPACE),
+        KeyDown(SDL_SCANCODE_APPLICATION),
     });
     std::vector<InputEvent> expected;
-    for (Key key : {Key::A, Key::Alpha0, Key::Alpha1, Key::F12, Key::Keypad0, Key::Keypad9, Key::BackQuote, Key::Space})
+    for (Key key : {Key::A, Key::Alpha0, Key::Alpha1, Key::F12, Key::Keypad0, Key::Keypad9,
+                    Key::BackQuote, Key::Space})
         expected.push_back(InputEvent::KeyPress(key));
     EXPECT_EQ(events, expected);
 }

@@ -1,4 +1,6 @@
 // Tests of whole rendered frames: a level with its HUD, few GL calls, depth, smoothed edges.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -7,8 +9,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
@@ -37,7 +37,8 @@ void Keep(const OffscreenTarget& target, const char* name) {
 
 // The pixel under a screen point (pixels from the bottom-left, as the camera and UI give them).
 Rgba At(const OffscreenTarget& target, glm::vec2 screen) {
-    return target.PixelAt(static_cast<int>(screen.x), target.height() - 1 - static_cast<int>(screen.y));
+    return target.PixelAt(static_cast<int>(screen.x),
+                          target.height() - 1 - static_cast<int>(screen.y));
 }
 
 bool Reddish(Rgba p) { return p.r > 150 && p.g < 80 && p.b < 80; }
@@ -58,7 +59,8 @@ TEST(WorldRendererLevel, FrameOfALevelShowsTheIslandAndTheHudWhereItIsLaidOut) {
             const Rgba p = target.PixelAt(x, y);
             colours.insert(p.r << 16 | p.g << 8 | p.b);
         }
-    EXPECT_GT(colours.size(), 30u) << "a level frame has the sea, the island, its stations and the HUD";
+    EXPECT_GT(colours.size(), 30u)
+        << "a level frame has the sea, the island, its stations and the HUD";
 
     // The coin icon of the HUD: its picture's gold at the middle of its laid-out rectangle.
     auto* icon = world.Find("/GameManager/Canvas/Counters/CoinIcon");
@@ -83,9 +85,11 @@ std::vector<std::string> ShippedIslands() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(scenes)) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream file(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
         if (text.find("\"MainCamera\"") != std::string::npos)
-            names.push_back(std::filesystem::relative(entry.path(), scenes).replace_extension().string());
+            names.push_back(
+                std::filesystem::relative(entry.path(), scenes).replace_extension().string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -106,7 +110,8 @@ TEST_P(WorldRendererShippedIsland, AFrameDrawsWithoutAGlErrorInFewCalls) {
     EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
     EXPECT_GT(renderer.stats().triangles, 100);
     EXPECT_LE(renderer.stats().drawCalls, 150);
-    EXPECT_TRUE(testing_support::Complaints(world).empty()) << testing_support::Complaints(world).front();
+    EXPECT_TRUE(testing_support::Complaints(world).empty())
+        << testing_support::Complaints(world).front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WorldRendererShippedIsland, testing::ValuesIn(ShippedIslands()),
@@ -137,7 +142,9 @@ struct Stage {
         world.AdvanceFrames(1);
         renderer.Draw(world);
     }
-    glm::vec2 ScreenOf(glm::vec3 point) const { return glm::vec2(camera->WorldToScreenPoint(point)); }
+    glm::vec2 ScreenOf(glm::vec3 point) const {
+        return glm::vec2(camera->WorldToScreenPoint(point));
+    }
 
     engine::World world{testing_support::TestSettings(ISLAND_ASSET_DIR)};
     engine::Camera* camera = nullptr;
@@ -160,7 +167,8 @@ TEST_P(WorldRendererProjection, ShapesAndSpritesLandWhereTheCameraProjectsThem) 
 
     EXPECT_TRUE(Reddish(At(stage.target, stage.ScreenOf(boxAt))));
     const Rgba blue = At(stage.target, stage.ScreenOf(spriteAt));
-    EXPECT_TRUE(blue.b > 200 && blue.r < 60) << int(blue.r) << " " << int(blue.g) << " " << int(blue.b);
+    EXPECT_TRUE(blue.b > 200 && blue.r < 60)
+        << int(blue.r) << " " << int(blue.g) << " " << int(blue.b);
     EXPECT_FALSE(Reddish(At(stage.target, stage.ScreenOf({-2, -1.5f, 0}))));
 }
 
@@ -172,7 +180,8 @@ TEST_P(WorldRendererProjection, TheNearerShapeCoversTheFartherWhicheverCameFirst
         stage.Box({0, 0, 2}, green, 3);
         if (!nearFirst) stage.Box({0, 0, -2}, red);
         stage.Draw();
-        EXPECT_TRUE(Reddish(At(stage.target, stage.ScreenOf({0, 0, -2})))) << "near box made first: " << nearFirst;
+        EXPECT_TRUE(Reddish(At(stage.target, stage.ScreenOf({0, 0, -2}))))
+            << "near box made first: " << nearFirst;
     }
 }
 
@@ -208,7 +217,8 @@ TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
         ring.material = "ProgressRing";
         ring.SetFloat("_Arc2", c.arc);
         stage.Draw();
-        // Just left of the top, where a clockwise fill from the top arrives last; and the right side.
+        // Just left of the top, where a clockwise fill from the top arrives last; and the right
+        // side.
         const Rgba top = At(stage.target, stage.ScreenOf({-0.25f, 1.65f, 0}));
         const Rgba right = At(stage.target, stage.ScreenOf({1.65f, 0, 0}));
         EXPECT_EQ(Reddish(top), c.topShown) << "arc " << c.arc;

@@ -91,8 +91,7 @@ TEST_F(CoinFormattingTest, FormatsAmountsByThousandsWithOneTruncatedDecimal) {
             [](auto amount) {
                 if constexpr (std::is_same_v<decltype(amount), FloatAmount>)
                     return DataManager::CoinFormatting(amount.value, amount.isPopUp);
-                else
-                    return DataManager::CoinFormatting(amount);
+                else return DataManager::CoinFormatting(amount);
             },
             c.amount);
         EXPECT_EQ(text, c.expected) << Describe(c) << " with separator '" << c.separator << "'";

@@ -26,25 +26,20 @@ TEST_F(DailyRewardTest, ARewardIsDueFirstThenOncePerFullDayAndAtMostFiveTimes) {
         const char* date;  // nullptr: no key
         bool due;
     } cases[] = {
-        {0, nullptr, true},
-        {0, "today", true},
-        {2, nullptr, true},
-        {2, "23h", false},
-        {2, "25h", true},
-        {4, "25h", true},
-        {5, "25h", false},
-        {5, nullptr, false},
-        {9, nullptr, false},
+        {0, nullptr, true}, {0, "today", true},  {2, nullptr, true},
+        {2, "23h", false},  {2, "25h", true},    {4, "25h", true},
+        {5, "25h", false},  {5, nullptr, false}, {9, nullptr, false},
     };
     DataManager& data = Create();
     for (const auto& c : cases) {
         world.prefs().DeleteAll();
         world.prefs().SetInt("collectedDay", c.collectedDay);
-        const std::string date = !c.date                        ? ""
+        const std::string date = !c.date                          ? ""
                                  : std::string(c.date) == "today" ? kNow.ToText()
                                                                   : HoursAgo(std::stoi(c.date));
         if (c.date) world.prefs().SetString("DateInitialized", date);
-        EXPECT_EQ(data.ShouldHaveDailyReward(), c.due) << c.collectedDay << " collected, date " << date;
+        EXPECT_EQ(data.ShouldHaveDailyReward(), c.due)
+            << c.collectedDay << " collected, date " << date;
     }
 }
 
@@ -70,7 +65,8 @@ TEST_F(DailyRewardTest, AMissingEmptyOrUnreadableDateRestartsTheClockNow) {
 
         EXPECT_EQ(data.GetRemainFreeSpin(), 24h) << (text ? text : "missing");
         EXPECT_EQ(world.prefs().GetString("freespinDateKey"), kNow.ToText());
-        EXPECT_EQ(world.log().Contains("\"freespinDateKey\""), text && *text) << "only a bad text is reported";
+        EXPECT_EQ(world.log().Contains("\"freespinDateKey\""), text && *text)
+            << "only a bad text is reported";
     }
 }
 

@@ -36,8 +36,12 @@ TEST_F(DataManagerTest, FreshInstallHasEverythingOnNoMoneyAndTheFirstLevel) {
 }
 
 TEST_F(DataManagerTest, LoadsTheSavedValuesAndCountsOnlyOneAsOff) {
-    UseSave({{"sfx", 1}, {"music", 2}, {"Vibration", 1}, {"currentCoin", std::string("123456789012")},
-             {"currentGem", 7}, {"buildLvIndex", 2}});
+    UseSave({{"sfx", 1},
+             {"music", 2},
+             {"Vibration", 1},
+             {"currentCoin", std::string("123456789012")},
+             {"currentGem", 7},
+             {"buildLvIndex", 2}});
     DataManager& data = Create();
 
     EXPECT_TRUE(data.m_isSfxOff);
@@ -69,7 +73,8 @@ TEST_F(DataManagerTest, SavedCoinTextThatIsNotAWholeNumberLoadsAsNoCoins) {
         data.LoadData();
         EXPECT_EQ(data.currentCoin, c.coins) << '"' << c.text << '"';
         EXPECT_EQ(world.log().Contains("\"currentCoin\""), c.warned) << '"' << c.text << '"';
-        EXPECT_EQ(world.prefs().GetString("currentCoin"), c.text) << "the saved text is left as it was";
+        EXPECT_EQ(world.prefs().GetString("currentCoin"), c.text)
+            << "the saved text is left as it was";
     }
     EXPECT_EQ(DataManager::CoinFormatting(std::int64_t{-20}), "-20");
 
@@ -107,8 +112,10 @@ TEST_F(DataManagerTest, OnlySaveAndTheSetUpOfAClockFlush) {
         {"Save", [](DataManager& d) { d.Save(); }, "currentGem", true},
         {"SetLevelPassed", [](DataManager& d) { d.SetLevelPassed(3); }, "passedlevel3", true},
         {"CollectReward", [](DataManager& d) { d.CollectReward(); }, "collectedDay", true},
-        {"GetRemainRewardTime", [](DataManager& d) { d.GetRemainRewardTime(); }, "DateInitialized", true},
-        {"GetRemainFreeSpin", [](DataManager& d) { d.GetRemainFreeSpin(); }, "freespinDateKey", true},
+        {"GetRemainRewardTime", [](DataManager& d) { d.GetRemainRewardTime(); }, "DateInitialized",
+         true},
+        {"GetRemainFreeSpin", [](DataManager& d) { d.GetRemainFreeSpin(); }, "freespinDateKey",
+         true},
         {"SaveCoin", [](DataManager& d) { d.SaveCoin(42); }, "currentCoin", false},
         {"SaveLastScene", [](DataManager& d) { d.SaveLastScene(); }, "buildLvIndex", false},
         {"GetDaysPassed", [](DataManager& d) { d.GetDaysPassed(); }, "DateInitialized", false},
@@ -135,8 +142,11 @@ TEST_F(DataManagerTest, SaveWritesTheWorkingCopyAsTheLoadReadsIt) {
     data.currentGem = 12;
     data.Save();
 
-    const Values expected{{"sfx", 1}, {"music", 0}, {"Vibration", 1},
-                          {"currentCoin", std::string("-9000000000")}, {"currentGem", 12}};
+    const Values expected{{"sfx", 1},
+                          {"music", 0},
+                          {"Vibration", 1},
+                          {"currentCoin", std::string("-9000000000")},
+                          {"currentGem", 12}};
     EXPECT_EQ(store().stored(), expected);
 }
 

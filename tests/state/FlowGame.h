@@ -29,7 +29,8 @@ struct FlowGame {
     // Runs until the next scene is active and its first frame has run.
     bool RunUntilLoaded() {
         const int loads = world.scenes().loadCount();
-        const bool loaded = testing_support::RunUntil(world, [&] { return world.scenes().loadCount() > loads; }, 600);
+        const bool loaded = testing_support::RunUntil(
+            world, [&] { return world.scenes().loadCount() > loads; }, 600);
         world.AdvanceFrames(1);
         return loaded;
     }
@@ -38,5 +39,7 @@ struct FlowGame {
         return *world.Find("/Level")->GetComponent<T>();
     }
     bool Shown(const char* path) { return world.Find(path)->activeSelf(); }
-    std::string Label(const char* path) { return world.Find(path)->GetComponent<engine::Text>()->text; }
+    std::string Label(const char* path) {
+        return world.Find(path)->GetComponent<engine::Text>()->text;
+    }
 };

@@ -32,7 +32,8 @@ TEST(GameManagerTest, TheSettingsPanelPausesAndResumesWhateverATutorialDidBefore
     EXPECT_EQ(world.time().timeScale(), 0.0f);
     game.Manager().HideSetting();
     EXPECT_FALSE(game.Shown("/Level/Settings"));
-    EXPECT_EQ(world.time().timeScale(), 1.0f) << "closing the panel resumes though the tutorial had paused";
+    EXPECT_EQ(world.time().timeScale(), 1.0f)
+        << "closing the panel resumes though the tutorial had paused";
 
     game.Manager().ShowSetting();
     world.time().SetTimeScale(1);  // a tutorial closing while the panel is open acts last
@@ -62,9 +63,7 @@ TEST(GameManagerTest, TheLightDimFlagIsConsumedByTheFirstLevelThatStarts) {
 }
 
 TEST(GameManagerTest, LevelCompletedSavesTheNextLevelAndMovesOnAfterFiveSeconds) {
-    const struct {
-        int from, saved;
-    } cases[] = {{1, 2}, {2, 3}, {3, 1}};
+    const struct { int from, saved; } cases[] = {{1, 2}, {2, 3}, {3, 1}};
     for (const auto& c : cases) {
         GameFlow game({{"buildLvIndex", c.from}});
         engine::World& w = game.world;
@@ -89,7 +88,8 @@ TEST(GameManagerTest, TheNextLevelWrapsToTheFirstAfterTheLast) {
         int index, count, next;
     } cases[] = {{1, 4, 2}, {2, 4, 3}, {3, 4, 1}, {1, 2, 1}, {0, 4, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(GameManager::NextLevelIndex(c.index, c.count), c.next) << c.index << " of " << c.count;
+        EXPECT_EQ(GameManager::NextLevelIndex(c.index, c.count), c.next)
+            << c.index << " of " << c.count;
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ struct LoadingScreen {
     engine::World world;
     double openedAt = 0;
 
-    LoadingScreen(const char* assetDir, int savedLevel) : world(testing_support::TestSettings(assetDir)) {
-        world.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(world.log(), Values{{"buildLvIndex", savedLevel}}));
+    LoadingScreen(const char* assetDir, int savedLevel)
+        : world(testing_support::TestSettings(assetDir)) {
+        world.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(
+            world.log(), Values{{"buildLvIndex", savedLevel}}));
         world.CreateObject("DataManager").AddComponent<DataManager>();
         EXPECT_TRUE(world.scenes().LoadNow("Loading").empty());
         openedAt = world.time().time();

@@ -81,12 +81,12 @@ public:
         EXPECT_FALSE(key.IsSaved(prefs));
         key.Write(prefs, sample);
         EXPECT_EQ(key.Read(prefs), sample);
-        EXPECT_EQ(engine::PrefsTypeOf(prefs.values().at(std::string(key.name()))), entry.type) << "stored as its type";
-        // Another type under the name is what an old or hand-made save may hold: it reads as the default.
-        if (key.type == PrefsType::Int)
-            prefs.SetString(key.name(), "7");
-        else
-            prefs.SetInt(key.name(), 7);
+        EXPECT_EQ(engine::PrefsTypeOf(prefs.values().at(std::string(key.name()))), entry.type)
+            << "stored as its type";
+        // Another type under the name is what an old or hand-made save may hold: it reads as the
+        // default.
+        if (key.type == PrefsType::Int) prefs.SetString(key.name(), "7");
+        else prefs.SetInt(key.name(), 7);
         EXPECT_EQ(key.Read(prefs), key.fallback());
         key.Delete(prefs);
         EXPECT_FALSE(key.IsSaved(prefs));
@@ -123,7 +123,8 @@ TEST(SaveKeysTest, EveryTypedKeyRoundTripsWithItsTypeAndReadsItsDefaultWhenMissi
 
     EXPECT_EQ(kPassedLevel.For(3).name(), "passedlevel3");
     EXPECT_EQ(kPassedLevel.For(-1).name(), "passedlevel-1");
-    EXPECT_EQ(kStationLevel.For(authored).name(), authored) << "a per-object key is its field's text as it stands";
+    EXPECT_EQ(kStationLevel.For(authored).name(), authored)
+        << "a per-object key is its field's text as it stands";
 }
 
 TEST(SaveKeysTest, TheGameOwnsItsNamedKeysAndTheLevelNumberedOnesOnly) {
@@ -132,12 +133,13 @@ TEST(SaveKeysTest, TheGameOwnsItsNamedKeysAndTheLevelNumberedOnesOnly) {
         ASSERT_NE(own, nullptr) << name;
         EXPECT_EQ(own->name, name);
     }
-    for (const char* key : {"passedlevel0", "passedlevel3", "passedlevel-1", "passedlevel2147483647"})
+    for (const char* key :
+         {"passedlevel0", "passedlevel3", "passedlevel-1", "passedlevel2147483647"})
         EXPECT_EQ(save_keys::OwnEntry(key), &save_keys::kTable[6]) << key;
     // A level's keys, and names For(number) never makes, are not the game's.
-    for (const char* key : {"", "Sfx", "sfx ", "GameScene_Coconut", "ProductionPoint.keystring", "passedlevel",
-                            "passedlevel03", "passedlevel+3", "passedlevel3x", "passedlevel 3",
-                            "passedlevel2147483648"})
+    for (const char* key : {"", "Sfx", "sfx ", "GameScene_Coconut", "ProductionPoint.keystring",
+                            "passedlevel", "passedlevel03", "passedlevel+3", "passedlevel3x",
+                            "passedlevel 3", "passedlevel2147483648"})
         EXPECT_EQ(save_keys::OwnEntry(key), nullptr) << key;
 }
 

@@ -1,9 +1,10 @@
 // Tests of starting the game: a fresh install, the saved level, launch scenes and relaunches.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/prefs/SqlitePrefsStore.h"
@@ -21,7 +22,8 @@ protected:
     bool Launch() {
         store();
         EXPECT_TRUE(world.scenes().LoadNow("Bootstrap").empty());
-        return testing_support::RunUntil(world, [&] { return world.scenes().activeSceneBuildIndex() != 0; }, 10);
+        return testing_support::RunUntil(
+            world, [&] { return world.scenes().activeSceneBuildIndex() != 0; }, 10);
     }
 };
 
@@ -38,10 +40,12 @@ TEST_F(StartUpTest, ResumesTheSavedLevelAndFallsBackToTheFirstForOneThatIsNotThe
         int saved;
         const char* scene;
         bool warned;
-    } cases[] = {{2, "Level2", false}, {1, "Level1", false}, {3, "Level1", true}, {0, "Level1", true}};
+    } cases[] = {
+        {2, "Level2", false}, {1, "Level1", false}, {3, "Level1", true}, {0, "Level1", true}};
     for (const auto& c : cases) {
         engine::World launch(testing_support::TestSettings(ISLAND_FIXTURE_DIR "/state"));
-        launch.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(launch.log(), Values{{"buildLvIndex", c.saved}}));
+        launch.SetPrefs(std::make_unique<engine::MemoryPrefsStore>(
+            launch.log(), Values{{"buildLvIndex", c.saved}}));
         ASSERT_TRUE(launch.scenes().LoadNow("Bootstrap").empty());
         launch.AdvanceFrames(2);
 
@@ -73,14 +77,15 @@ TEST_F(StartUpTest, TheBootstrapSceneLoadedAgainKeepsTheFirstDataManager) {
     EXPECT_EQ(DataManager::instance.get(), first);
     EXPECT_EQ(first->currentGem, 9);
     int dataManagers = 0;
-    for (engine::GameObject* root : world.roots()) dataManagers += root->GetComponent<DataManager>() != nullptr;
+    for (engine::GameObject* root : world.roots())
+        dataManagers += root->GetComponent<DataManager>() != nullptr;
     EXPECT_EQ(dataManagers, 1);
 }
 
 // The shipped assets on a real save folder, launched twice.
 TEST(StartUpOnShippedAssetsTest, BootstrapOpensTheGameSceneAndASecondLaunchKeepsTheSave) {
-    const std::filesystem::path saveDir =
-        std::filesystem::temp_directory_path() / ("island-state-test-" + std::to_string(::getpid()));
+    const std::filesystem::path saveDir = std::filesystem::temp_directory_path() /
+                                          ("island-state-test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(saveDir);
     for (int run = 0; run < 2; ++run) {
         engine::World world(testing_support::TestSettings(ISLAND_ASSET_DIR));
@@ -91,9 +96,11 @@ TEST(StartUpOnShippedAssetsTest, BootstrapOpensTheGameSceneAndASecondLaunchKeeps
         EXPECT_EQ(world.scenes().activeSceneBuildIndex(), 1) << "run " << run;
         EXPECT_EQ(world.scenes().activeSceneName(), "GameScene");
         ASSERT_NE(engine::Camera::Main(world), nullptr);
-        EXPECT_LT(engine::Camera::Main(world)->transform().forward().y, -0.5f) << "looks down at the island";
+        EXPECT_LT(engine::Camera::Main(world)->transform().forward().y, -0.5f)
+            << "looks down at the island";
         EXPECT_TRUE(world.faults().empty());
-        EXPECT_FALSE(world.log().Contains("no DataManager")) << "the sound manager is created after it";
+        EXPECT_FALSE(world.log().Contains("no DataManager"))
+            << "the sound manager is created after it";
         ASSERT_NE(DataManager::instance, nullptr);
         if (run == 0) {
             EXPECT_EQ(DataManager::instance->currentGem, 0);

@@ -36,7 +36,8 @@ int GlbBuilder::AddData(const void* data, std::size_t bytes) {
     return static_cast<int>(gltf.bufferViews.size() - 1);
 }
 
-int GlbBuilder::AddAccessor(const void* data, std::size_t count, int type, int componentType, std::size_t elementBytes) {
+int GlbBuilder::AddAccessor(const void* data, std::size_t count, int type, int componentType,
+                            std::size_t elementBytes) {
     tinygltf::Accessor accessor;
     accessor.bufferView = AddData(data, count * elementBytes);
     accessor.count = count;
@@ -64,7 +65,8 @@ int GlbBuilder::AddPalette() {
 
 int GlbBuilder::AddMaterial(glm::vec4 baseColour, int texture) {
     tinygltf::Material material;
-    material.pbrMetallicRoughness.baseColorFactor = {baseColour.x, baseColour.y, baseColour.z, baseColour.w};
+    material.pbrMetallicRoughness.baseColorFactor = {baseColour.x, baseColour.y, baseColour.z,
+                                                     baseColour.w};
     material.pbrMetallicRoughness.baseColorTexture.index = texture;
     gltf.materials.push_back(material);
     return static_cast<int>(gltf.materials.size() - 1);
@@ -77,22 +79,28 @@ int GlbBuilder::AddMesh(const std::vector<Primitive>& primitives, std::string na
         tinygltf::Primitive primitive;
         primitive.mode = source.mode;
         primitive.material = source.material;
-        primitive.attributes["POSITION"] = AddAccessor(source.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
+        primitive.attributes["POSITION"] =
+            AddAccessor(source.positions, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
         if (!source.normals.empty())
-            primitive.attributes["NORMAL"] = AddAccessor(source.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
+            primitive.attributes["NORMAL"] =
+                AddAccessor(source.normals, TINYGLTF_TYPE_VEC3, TINYGLTF_COMPONENT_TYPE_FLOAT);
         if (!source.colours.empty())
-            primitive.attributes["COLOR_0"] = AddAccessor(source.colours, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT);
+            primitive.attributes["COLOR_0"] =
+                AddAccessor(source.colours, TINYGLTF_TYPE_VEC4, TINYGLTF_COMPONENT_TYPE_FLOAT);
         if (!source.texCoords.empty())
-            primitive.attributes["TEXCOORD_0"] = AddAccessor(source.texCoords, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT);
+            primitive.attributes["TEXCOORD_0"] =
+                AddAccessor(source.texCoords, TINYGLTF_TYPE_VEC2, TINYGLTF_COMPONENT_TYPE_FLOAT);
         if (!source.indices.empty())
-            primitive.indices = AddAccessor(source.indices, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT);
+            primitive.indices = AddAccessor(source.indices, TINYGLTF_TYPE_SCALAR,
+                                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT);
         mesh.primitives.push_back(primitive);
     }
     gltf.meshes.push_back(mesh);
     return static_cast<int>(gltf.meshes.size() - 1);
 }
 
-int GlbBuilder::AddNode(std::string name, int parent, int mesh, glm::vec3 translation, glm::quat rotation) {
+int GlbBuilder::AddNode(std::string name, int parent, int mesh, glm::vec3 translation,
+                        glm::quat rotation) {
     tinygltf::Node node;
     node.name = std::move(name);
     node.mesh = mesh;
@@ -110,15 +118,17 @@ void GlbBuilder::AddAnimation(std::string name, const std::vector<Channel>& chan
     animation.name = std::move(name);
     for (const Channel& source : channels) {
         tinygltf::AnimationSampler sampler;
-        sampler.input = AddAccessor(source.times, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT);
+        sampler.input =
+            AddAccessor(source.times, TINYGLTF_TYPE_SCALAR, TINYGLTF_COMPONENT_TYPE_FLOAT);
         const bool rotation = source.path == "rotation";
         std::vector<float> values;
         for (const glm::vec4& v : source.values) {
             values.insert(values.end(), {v.x, v.y, v.z});
             if (rotation) values.push_back(v.w);
         }
-        sampler.output = AddAccessor(values.data(), source.values.size(), rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
-                                     TINYGLTF_COMPONENT_TYPE_FLOAT, (rotation ? 4 : 3) * sizeof(float));
+        sampler.output = AddAccessor(
+            values.data(), source.values.size(), rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3,
+            TINYGLTF_COMPONENT_TYPE_FLOAT, (rotation ? 4 : 3) * sizeof(float));
         sampler.interpolation = source.interpolation;
         animation.samplers.push_back(sampler);
         tinygltf::AnimationChannel channel;

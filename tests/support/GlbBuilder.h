@@ -44,7 +44,8 @@ public:
     int AddPalette();  // the texture index
     int AddMaterial(glm::vec4 baseColour, int texture = -1);
     int AddMesh(const std::vector<Primitive>& primitives, std::string name = "");
-    int AddNode(std::string name, int parent = -1, int mesh = -1, glm::vec3 translation = glm::vec3(0.0f),
+    int AddNode(std::string name, int parent = -1, int mesh = -1,
+                glm::vec3 translation = glm::vec3(0.0f),
                 glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     void AddAnimation(std::string name, const std::vector<Channel>& channels);
     void Write(const std::filesystem::path& file);
@@ -53,7 +54,8 @@ public:
 
 private:
     int AddData(const void* data, std::size_t bytes);
-    int AddAccessor(const void* data, std::size_t count, int type, int componentType, std::size_t elementBytes);
+    int AddAccessor(const void* data, std::size_t count, int type, int componentType,
+                    std::size_t elementBytes);
     template <class T>
     int AddAccessor(const std::vector<T>& values, int type, int componentType) {
         return AddAccessor(values.data(), values.size(), type, componentType, sizeof(T));

@@ -16,7 +16,8 @@ public:
     explicit TempFolder(const std::string& purpose) {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("island-" + purpose + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+                ("island-" + purpose + "-" + std::to_string(getpid()) + "-" +
+                 std::to_string(++counter));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

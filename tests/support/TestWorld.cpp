@@ -23,14 +23,16 @@ bool RunUntil(engine::World& world, const std::function<bool()>& done, int maxFr
 bool LaunchInto(engine::World& world, std::string_view scene) {
     world.scenes().SetLaunchScene(std::string(scene));
     if (!world.scenes().LoadNow(world.scenes().buildList().front()).empty()) return false;
-    return RunUntil(world, [&] { return world.scenes().activeSceneName() == scene; }, 10);
+    return RunUntil(
+        world, [&] { return world.scenes().activeSceneName() == scene; }, 10);
 }
 
 std::vector<std::string> Complaints(engine::World& world) {
     std::vector<std::string> lines;
     for (const auto& line : world.log().lines())
         if (line.level != engine::LogLevel::Info) lines.push_back(line.text);
-    for (const auto& fault : world.faults()) lines.push_back("fault in " + fault.objectPath + ": " + fault.message);
+    for (const auto& fault : world.faults())
+        lines.push_back("fault in " + fault.objectPath + ": " + fault.message);
     return lines;
 }
 

@@ -27,7 +27,8 @@ constexpr const char* kScene = R"({ "objects": [
 
 TEST(AnimAuthoringTest, ScenesAuthorClipsControllersAndSources) {
     engine::World world{testing_support::TestSettings()};
-    engine::SceneReadResult read = engine::ReadSceneText(ISLAND_FIXTURE_DIR, kScene, "AnimAuthoring.json");
+    engine::SceneReadResult read =
+        engine::ReadSceneText(ISLAND_FIXTURE_DIR, kScene, "AnimAuthoring.json");
     ASSERT_TRUE(read.problems.empty()) << read.problems.front();
     engine::BuildScene(world, *read.data);
 

@@ -22,14 +22,16 @@ protected:
         auto& a = object.AddComponent<engine::Animator>();
         a.triggers = {"Walk", "Idle", "Tap"};
         a.bools = {"Moving"};
-        a.states = {AnimatorState{"Idle", "idle"}, AnimatorState{"Walk", "walk"}, AnimatorState{"Run", "run"},
-                    AnimatorState{"Tap", "", 0.5f, false}};
+        a.states = {AnimatorState{"Idle", "idle"}, AnimatorState{"Walk", "walk"},
+                    AnimatorState{"Run", "run"}, AnimatorState{"Tap", "", 0.5f, false}};
         AnimatorTransition toWalk{.from = "Any", .to = "Walk", .trigger = "Walk"};
         AnimatorTransition toIdle{.from = "Any", .to = "Idle", .trigger = "Idle"};
         AnimatorTransition tap{.from = "Idle", .to = "Tap", .trigger = "Tap"};
         AnimatorTransition tapDone{.from = "Tap", .to = "Idle", .hasExitTime = true};
-        AnimatorTransition run{.from = "Idle", .to = "Run", .boolName = "Moving", .boolValue = true};
-        AnimatorTransition stop{.from = "Run", .to = "Idle", .boolName = "Moving", .boolValue = false};
+        AnimatorTransition run{
+            .from = "Idle", .to = "Run", .boolName = "Moving", .boolValue = true};
+        AnimatorTransition stop{
+            .from = "Run", .to = "Idle", .boolName = "Moving", .boolValue = false};
         a.transitions = {toWalk, toIdle, tap, tapDone, run, stop};
         object.SetActive(true);
         return a;

@@ -24,8 +24,8 @@ public:
 
 ENGINE_REFLECT(ClipTestImage) {}
 
-engine::AnimationClip Clip(std::string name, ClipWrap wrap, std::string path, TrackProperty property,
-                           std::vector<AnimKey> keys) {
+engine::AnimationClip Clip(std::string name, ClipWrap wrap, std::string path,
+                           TrackProperty property, std::vector<AnimKey> keys) {
     engine::AnimationClip clip;
     clip.name = std::move(name);
     clip.wrap = wrap;
@@ -37,8 +37,9 @@ const engine::AnimationClip kGrow = Clip("Grow", ClipWrap::Once, "", TrackProper
                                          {{0.0f, {1, 1, 1}}, {0.4f, {2, 3, 1}}});
 const engine::AnimationClip kBob = Clip("Bob", ClipWrap::Loop, "Icon", TrackProperty::LocalPosition,
                                         {{0.0f, {0, 0, 0}}, {0.5f, {0, 1, 0}}, {1.0f, {0, 0, 0}}});
-const engine::AnimationClip kHold = Clip("Hold", ClipWrap::ClampForever, "", TrackProperty::LocalScale,
-                                         {{0.0f, {0.5f, 0.5f, 0.5f}}, {1.0f, {0.5f, 0.5f, 0.5f}}});
+const engine::AnimationClip kHold =
+    Clip("Hold", ClipWrap::ClampForever, "", TrackProperty::LocalScale,
+         {{0.0f, {0.5f, 0.5f, 0.5f}}, {1.0f, {0.5f, 0.5f, 0.5f}}});
 const engine::AnimationClip kFadeIn = Clip("FadeIn", ClipWrap::Once, "Icon", TrackProperty::Alpha,
                                            {{0.0f, {}, 0.0f}, {0.2f, {}, 1.0f}});
 
@@ -55,7 +56,9 @@ protected:
         return player;
     }
     static glm::vec3 Scale(const engine::ClipPlayer& p) { return p.transform().localScale(); }
-    static engine::Transform& Icon(const engine::ClipPlayer& p) { return *p.transform().Find("Icon"); }
+    static engine::Transform& Icon(const engine::ClipPlayer& p) {
+        return *p.transform().Find("Icon");
+    }
 };
 
 TEST_F(ClipPlayerTest, AOnceClipInterpolatesItsKeysAndEndsExactlyOnItsLastKey) {
@@ -133,7 +136,8 @@ TEST_F(ClipPlayerTest, EnablingPlaysTheDefaultClipAndDisablingStopsIt) {
 
 TEST_F(ClipPlayerTest, UnknownNamesAndBrokenTracksAreWarningsNamingTheObject) {
     auto& player = MakePlayer("Button");
-    player.clips.push_back(Clip("Lost", ClipWrap::Once, "NoSuchChild", TrackProperty::LocalScale, {{0.0f, {2, 2, 2}}}));
+    player.clips.push_back(Clip("Lost", ClipWrap::Once, "NoSuchChild", TrackProperty::LocalScale,
+                                {{0.0f, {2, 2, 2}}}));
     player.clips.push_back(Clip("Unsorted", ClipWrap::Once, "", TrackProperty::LocalScale,
                                 {{0.5f, {2, 2, 2}}, {0.1f, {3, 3, 3}}}));
     world.log().Clear();
@@ -141,7 +145,8 @@ TEST_F(ClipPlayerTest, UnknownNamesAndBrokenTracksAreWarningsNamingTheObject) {
     EXPECT_TRUE(player.Play("Lost"));
     EXPECT_TRUE(player.Play("Unsorted"));
     EXPECT_TRUE(world.log().Contains("ClipPlayer on /Button: no clip named \"Ani_Nope\""));
-    EXPECT_TRUE(world.log().Contains("ClipPlayer on /Button: clip \"Lost\", track 0: no object at \"NoSuchChild\""));
+    EXPECT_TRUE(world.log().Contains(
+        "ClipPlayer on /Button: clip \"Lost\", track 0: no object at \"NoSuchChild\""));
     EXPECT_TRUE(world.log().Contains("clip \"Unsorted\", track 0: keys are not in ascending time"));
     EXPECT_EQ(Scale(player), glm::vec3(1, 1, 1));
     EXPECT_EQ(player.lastPlayed(), "Unsorted");

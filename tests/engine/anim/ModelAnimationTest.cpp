@@ -28,7 +28,8 @@ protected:
         a.speed = 2;
         a.states = {AnimatorState{.name = "Walk", .clip = "walk"},
                     AnimatorState{.name = "CarryWalk", .clip = "carry-walk", .speed = 0.5f}};
-        a.transitions = {AnimatorTransition{.from = "Walk", .to = "CarryWalk", .boolName = "Carrying"}};
+        a.transitions = {
+            AnimatorTransition{.from = "Walk", .to = "CarryWalk", .boolName = "Carrying"}};
         return a;
     }
     engine::Model& MakeModel() {
@@ -51,7 +52,8 @@ TEST_F(ModelAnimationTest, TheModelPlaysItsAnimatorsClipAndCrossFadesOnAChangeOf
     EXPECT_EQ(body.clip(), "carry-walk");
     EXPECT_EQ(body.previousClip(), "walk");
     EXPECT_NEAR(body.clipTime(), frame, 1e-4f);  // 2 x 0.5
-    EXPECT_NEAR(body.previousClipTime(), 21 * frame, 1e-4f);  // the old clip goes on at the new speed
+    EXPECT_NEAR(body.previousClipTime(), 21 * frame,
+                1e-4f);  // the old clip goes on at the new speed
     EXPECT_NEAR(body.fade(), frame / 0.2f, 1e-4f);
 
     world.AdvanceFrames(10);

@@ -43,7 +43,8 @@ TEST_F(AudioSourceTest, OneShotsOverlapAndLeaveTheSourceClipAlone) {
     EXPECT_NE(shots[0].voice.voice, shots[1].voice.voice);
     EXPECT_EQ(shots[1].voice.sourcePath, "/Sound");
     EXPECT_DOUBLE_EQ(shots[1].time, 0.02);
-    EXPECT_EQ(Kinds(), (std::vector<AudioCallKind>{AudioCallKind::PlayOneShot, AudioCallKind::PlayOneShot}));
+    EXPECT_EQ(Kinds(),
+              (std::vector<AudioCallKind>{AudioCallKind::PlayOneShot, AudioCallKind::PlayOneShot}));
     EXPECT_EQ(audio.voiceCount(), 2u);
     EXPECT_EQ(source.clip, kBlip);
     EXPECT_FALSE(source.isPlaying());  // one-shots are not the source's own clip
@@ -57,8 +58,8 @@ struct DurationCase {
 
 TEST_F(AudioSourceTest, TheClipEndsAfterItsDurationOverPitchOnRealTime) {
     EXPECT_DOUBLE_EQ(audio.ClipDuration(kBlip), 0.1);
-    for (const DurationCase c : {DurationCase{1, 1, 4}, DurationCase{2, 1, 2}, DurationCase{0.5f, 1, 9},
-                                 DurationCase{1, 0, 4}}) {
+    for (const DurationCase c : {DurationCase{1, 1, 4}, DurationCase{2, 1, 2},
+                                 DurationCase{0.5f, 1, 9}, DurationCase{1, 0, 4}}) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << ", time scale " << c.timeScale);
         world.time().SetTimeScale(c.timeScale);
         source.pitch = c.pitch;
@@ -91,10 +92,10 @@ TEST_F(AudioSourceTest, PauseHoldsThePlacePlayRestartsAndStopEndsEverything) {
     source.Stop();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(audio.voiceCount(), 0u);
-    EXPECT_EQ(Kinds(), (std::vector<AudioCallKind>{AudioCallKind::Play, AudioCallKind::Pause, AudioCallKind::Resume,
-                                                   AudioCallKind::Play, AudioCallKind::Stop, AudioCallKind::Play,
-                                                   AudioCallKind::PlayOneShot, AudioCallKind::Stop,
-                                                   AudioCallKind::Stop}));
+    EXPECT_EQ(Kinds(), (std::vector<AudioCallKind>{
+                           AudioCallKind::Play, AudioCallKind::Pause, AudioCallKind::Resume,
+                           AudioCallKind::Play, AudioCallKind::Stop, AudioCallKind::Play,
+                           AudioCallKind::PlayOneShot, AudioCallKind::Stop, AudioCallKind::Stop}));
 }
 
 TEST_F(AudioSourceTest, TheMixerHearsOfChangedSettingsAndOfTheListener) {
@@ -133,8 +134,10 @@ TEST_F(AudioSourceTest, AClipWhoseFileIsMissingIsAWarningAndLastsNoTime) {
     source.clip = engine::AudioClipRef("ghost", ISLAND_FIXTURE_DIR "/sounds/ghost.wav");
     source.Play();
     EXPECT_FALSE(source.isPlaying());
-    EXPECT_TRUE(world.log().Contains("audio clip \"ghost\" (fixtures/sounds/ghost.wav): it cannot be opened"));
-    EXPECT_EQ(recorder.CallsOf(AudioCallKind::Play).size(), 1u);  // the mixer decides what it can play
+    EXPECT_TRUE(world.log().Contains(
+        "audio clip \"ghost\" (fixtures/sounds/ghost.wav): it cannot be opened"));
+    EXPECT_EQ(recorder.CallsOf(AudioCallKind::Play).size(),
+              1u);  // the mixer decides what it can play
 }
 
 }  // namespace

@@ -10,23 +10,29 @@
 namespace {
 
 std::string U32(std::uint32_t v) {
-    return {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff), static_cast<char>((v >> 16) & 0xff),
-            static_cast<char>(v >> 24)};
+    return {static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+            static_cast<char>((v >> 16) & 0xff), static_cast<char>(v >> 24)};
 }
-std::string U16(std::uint16_t v) { return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; }
+std::string U16(std::uint16_t v) {
+    return {static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+}
 
-std::string Chunk(const std::string& id, const std::string& body, std::uint32_t declared = UINT32_MAX) {
-    const std::uint32_t size = declared == UINT32_MAX ? static_cast<std::uint32_t>(body.size()) : declared;
+std::string Chunk(const std::string& id, const std::string& body,
+                  std::uint32_t declared = UINT32_MAX) {
+    const std::uint32_t size =
+        declared == UINT32_MAX ? static_cast<std::uint32_t>(body.size()) : declared;
     return id + U32(size) + body + (body.size() % 2 ? std::string(1, '\0') : "");
 }
 
 // 16-bit stereo PCM at 1000 frames per second.
 std::string Format(std::uint16_t channels = 2, std::uint32_t rate = 1000) {
-    return U16(1) + U16(channels) + U32(rate) + U32(rate * channels * 2) + U16(static_cast<std::uint16_t>(channels * 2)) +
-           U16(16);
+    return U16(1) + U16(channels) + U32(rate) + U32(rate * channels * 2) +
+           U16(static_cast<std::uint16_t>(channels * 2)) + U16(16);
 }
 
-std::string Riff(const std::string& chunks) { return "RIFF" + U32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+    return "RIFF" + U32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
 
 std::optional<engine::WavInfo> Read(const std::string& bytes, std::string& why) {
     std::istringstream in(bytes);
@@ -36,7 +42,9 @@ std::optional<engine::WavInfo> Read(const std::string& bytes, std::string& why) 
 TEST(WavInfoTest, TheDurationComesFromTheFormatAndDataChunksWhateverLiesBetween) {
     std::string why;
     // 500 frames of 4 bytes behind an odd-sized chunk that must be skipped with its pad byte.
-    auto info = Read(Riff(Chunk("fmt ", Format()) + Chunk("LIST", "odd") + Chunk("data", std::string(2000, '\0'))), why);
+    auto info = Read(Riff(Chunk("fmt ", Format()) + Chunk("LIST", "odd") +
+                          Chunk("data", std::string(2000, '\0'))),
+                     why);
     ASSERT_TRUE(info) << why;
     EXPECT_EQ(info->channels, 2);
     EXPECT_EQ(info->sampleRate, 1000);

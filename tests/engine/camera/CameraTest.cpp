@@ -1,6 +1,4 @@
 // Tests of cameras: screen and world round trips, tall phones, screen rays and the main camera.
-#include "engine/camera/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "tests/support/TestWorld.h"
 
@@ -26,7 +25,8 @@ class CameraTest : public ::testing::Test {
 protected:
     World world{testing_support::TestSettings()};
 
-    Camera& AddCamera(bool orthographic, glm::vec3 position = {}, glm::vec3 euler = {}, const char* name = "Cam") {
+    Camera& AddCamera(bool orthographic, glm::vec3 position = {}, glm::vec3 euler = {},
+                      const char* name = "Cam") {
         GameObject& object = world.CreateObject(name);
         object.transform().SetPosition(position);
         object.transform().SetEulerAngles(euler);
@@ -64,7 +64,8 @@ TEST_F(CameraTest, ScreenPointsRoundTripThroughTheWorldInBothProjections) {
         EXPECT_NEAR(glm::dot(world - t.position(), t.forward()), c.screenPoint.z, kTolerance);
         ExpectNear(camera.WorldToScreenPoint(world), c.screenPoint, 0.05f);
 
-        const glm::vec4 clip = camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.0f);
+        const glm::vec4 clip =
+            camera.ProjectionMatrix() * camera.ViewMatrix() * glm::vec4(world, 1.0f);
         const glm::vec3 ndc = glm::vec3(clip) / clip.w;
         const glm::vec3 viewport = camera.WorldToViewportPoint(world);
         EXPECT_NEAR(ndc.x * 0.5f + 0.5f, viewport.x, kTolerance);
@@ -110,7 +111,8 @@ TEST_F(CameraTest, AMinimumAspectKeepsTheViewsWidthOnATallPhoneInBothProjections
         EXPECT_NEAR(tall.y, 4.5f * 2340 / 1080, kTolerance) << "and taller";
         ExpectNear(camera.WorldToScreenPoint(tall), {1080, 2340, 8}, 0.05f);
         world.Service<Screen>().SetSize(1080, 1080);
-        EXPECT_NEAR(camera.ScreenToWorldPoint({1080, 1080, 8}).y, 8.0f, kTolerance) << "wider screens keep the height";
+        EXPECT_NEAR(camera.ScreenToWorldPoint({1080, 1080, 8}).y, 8.0f, kTolerance)
+            << "wider screens keep the height";
     }
 }
 
@@ -134,7 +136,8 @@ TEST_F(CameraTest, ScreenRaysStartOnTheNearPlaneAndPassThroughTheScreenPoint) {
         const Ray ray = camera.ScreenPointToRay(pixel);
 
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-        EXPECT_NEAR(glm::dot(ray.origin - t.position(), t.forward()), camera.nearClipPlane, kTolerance);
+        EXPECT_NEAR(glm::dot(ray.origin - t.position(), t.forward()), camera.nearClipPlane,
+                    kTolerance);
         const glm::vec3 far = camera.ScreenToWorldPoint({pixel, 40});
         const glm::vec3 toFar = far - ray.origin;
         ExpectNear(ray.GetPoint(glm::length(toFar)), far, 0.01f);

@@ -1,10 +1,9 @@
 // Tests of the game's clock: fixed moments, the system clock shifted ahead, bad advances.
-#include "engine/clock/Clock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/clock/Clock.h"
 #include "engine/object/Fault.h"
 #include "tests/engine/clock/ScopedTimeZone.h"
 
@@ -12,7 +11,8 @@ namespace engine {
 namespace {
 
 DateTime SystemNow() {
-    return DateTime::FromTimePoint(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    return DateTime::FromTimePoint(
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
 }
 
 TEST(ClockTest, SetTimeMovesOnlyByAdvance) {
@@ -26,7 +26,8 @@ TEST(ClockTest, SetTimeMovesOnlyByAdvance) {
     clock.Advance(90);
     EXPECT_EQ(clock.Now(), (DateTime{2026, 2, 1, 0, 0, 30}));
     for (int i = 0; i < 3; ++i) clock.Advance(0.4);
-    EXPECT_EQ(clock.Now(), (DateTime{2026, 2, 1, 0, 0, 31})) << "small steps add up; Now reads whole seconds";
+    EXPECT_EQ(clock.Now(), (DateTime{2026, 2, 1, 0, 0, 31}))
+        << "small steps add up; Now reads whole seconds";
     clock.Advance(-3600 * 24);
     EXPECT_EQ(clock.Now(), (DateTime{2026, 1, 31, 0, 0, 31}));
 }

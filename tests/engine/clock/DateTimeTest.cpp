@@ -1,10 +1,9 @@
 // Tests of dates and times: text round trips, ordering, seconds between and daylight saving.
-#include "engine/clock/DateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/clock/DateTime.h"
 #include "engine/object/Fault.h"
 #include "tests/engine/clock/ScopedTimeZone.h"
 
@@ -18,8 +17,9 @@ DateTime At(std::string_view text) {
 }
 
 TEST(DateTimeTest, TextReadsBackToTheSameDateTime) {
-    for (std::string_view text : {"2026-12-23 04:23:28", "2028-02-29 23:59:59", "0001-01-01 00:00:00",
-                                  "9999-12-31 23:59:59", "1970-01-01 00:00:00"}) {
+    for (std::string_view text :
+         {"2026-12-23 04:23:28", "2028-02-29 23:59:59", "0001-01-01 00:00:00",
+          "9999-12-31 23:59:59", "1970-01-01 00:00:00"}) {
         const std::optional<DateTime> parsed = DateTime::FromText(text);
         ASSERT_TRUE(parsed) << text;
         EXPECT_EQ(parsed->ToText(), text);
@@ -31,9 +31,10 @@ TEST(DateTimeTest, TextReadsBackToTheSameDateTime) {
 TEST(DateTimeTest, FromTextRejectsAnythingElse) {
     for (std::string_view text :
          {"", "2026-12-23", "2026-12-23 4:23:28", "2026-12-23 04:23:28Z", " 2026-12-23 04:23:28",
-          "2026/12/23 04:23:28", "2026-12-23t04:23:28", "+026-12-23 04:23:28", "2026-12-23 04:23:2x",
-          "0000-01-01 00:00:00", "2026-00-10 00:00:00", "2026-13-01 00:00:00", "2026-04-31 00:00:00",
-          "2027-02-29 00:00:00", "2026-12-00 00:00:00", "2026-12-23 24:00:00", "2026-12-23 23:60:00",
+          "2026/12/23 04:23:28", "2026-12-23t04:23:28", "+026-12-23 04:23:28",
+          "2026-12-23 04:23:2x", "0000-01-01 00:00:00", "2026-00-10 00:00:00",
+          "2026-13-01 00:00:00", "2026-04-31 00:00:00", "2027-02-29 00:00:00",
+          "2026-12-00 00:00:00", "2026-12-23 24:00:00", "2026-12-23 23:60:00",
           "2026-12-23 23:59:60"}) {
         EXPECT_EQ(DateTime::FromText(text), std::nullopt) << text;
     }
@@ -62,13 +63,15 @@ TEST(DateTimeTest, SecondsBetweenCountsAcrossDayMonthAndYearBoundaries) {
         {"2026-06-15 08:30:00", "2026-06-15 08:30:00", 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DateTime::SecondsBetween(At(c.from), At(c.to)), c.seconds) << c.from << " -> " << c.to;
+        EXPECT_EQ(DateTime::SecondsBetween(At(c.from), At(c.to)), c.seconds)
+            << c.from << " -> " << c.to;
         EXPECT_EQ(At(c.from).AddSeconds(c.seconds), At(c.to)) << c.from << " + " << c.seconds;
     }
 }
 
 TEST(DateTimeTest, CountsRealSecondsAcrossADaylightSavingChange) {
-    if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time zone data";
+    if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin"))
+        GTEST_SKIP() << "no time zone data";
     const ScopedTimeZone zone("Europe/Berlin");
     // At 02:00 on 2026-03-29 the clocks in Berlin jump to 03:00.
     EXPECT_EQ(DateTime::SecondsBetween(At("2026-03-29 01:30:00"), At("2026-03-29 03:30:00")), 3600);
@@ -77,7 +80,9 @@ TEST(DateTimeTest, CountsRealSecondsAcrossADaylightSavingChange) {
 
 TEST(DateTimeTest, ArithmeticOutsideTheCalendarIsAFault) {
     EXPECT_THROW(DateTime({2026, 2, 30, 0, 0, 0}).AddSeconds(1), Fault);
-    EXPECT_THROW(DateTime::SecondsBetween(DateTime{2026, 1, 1, 0, 0, 0}, DateTime{2026, 1, 1, 25, 0, 0}), Fault);
+    EXPECT_THROW(
+        DateTime::SecondsBetween(DateTime{2026, 1, 1, 0, 0, 0}, DateTime{2026, 1, 1, 25, 0, 0}),
+        Fault);
     EXPECT_THROW(At("9999-12-31 23:59:59").AddSeconds(86400 * 2), Fault);
     EXPECT_THROW(At("2026-01-01 00:00:00").AddSeconds(INT64_MAX), Fault);
 }

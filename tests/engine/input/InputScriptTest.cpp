@@ -1,10 +1,10 @@
 // Tests of reading input scripts: every kind of step, comments, and messages with file and line.
-#include "engine/input/InputScript.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+
+#include "engine/input/InputScript.h"
 
 namespace engine {
 namespace {
@@ -32,14 +32,17 @@ TEST(InputScriptTest, ReadsEachKindOfStep) {
         {"2 key Alpha1", ScriptedEvent::KeyPress(2.0, Key::Alpha1)},
         {"2 KEY space", ScriptedEvent::KeyPress(2.0, Key::Space)},
         {"3 tap @/Canvas/UpgradeButton", ScriptedEvent::TapTarget(3.0, "/Canvas/UpgradeButton")},
-        {"3 Press @\"/Island/Palm Tree\"", WithTarget(ScriptedEvent::Press(3.0, {}), "/Island/Palm Tree")},
-        {"4 move @/Shop#CustomerManager", WithTarget(ScriptedEvent::Move(4.0, {}), "/Shop#CustomerManager")},
+        {"3 Press @\"/Island/Palm Tree\"",
+         WithTarget(ScriptedEvent::Press(3.0, {}), "/Island/Palm Tree")},
+        {"4 move @/Shop#CustomerManager",
+         WithTarget(ScriptedEvent::Move(4.0, {}), "/Shop#CustomerManager")},
         {"  5\ttap 1 2   # a trailing comment", ScriptedEvent::Tap(5.0, {1.0f, 2.0f})},
         {"6 tap 1 2\r", ScriptedEvent::Tap(6.0, {1.0f, 2.0f})},
     };
     for (const Case& c : cases) {
         const InputScript script = ParseInputScript(c.line, "t.txt");
-        EXPECT_TRUE(script.ok()) << c.line << ": " << (script.errors.empty() ? "" : script.errors[0]);
+        EXPECT_TRUE(script.ok()) << c.line << ": "
+                                 << (script.errors.empty() ? "" : script.errors[0]);
         ASSERT_EQ(script.events.size(), 1u) << c.line;
         EXPECT_EQ(script.events[0], From(c.expected, "t.txt:1")) << c.line;
     }
@@ -54,8 +57,9 @@ TEST(InputScriptTest, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
         "0.5  key F5\n",
         "demo.txt");
     ASSERT_TRUE(script.ok());
-    EXPECT_EQ(script.events, (std::vector<ScriptedEvent>{From(ScriptedEvent::Tap(0.5, {540.0f, 960.0f}), "demo.txt:3"),
-                                                         From(ScriptedEvent::KeyPress(0.5, Key::F5), "demo.txt:5")}));
+    EXPECT_EQ(script.events, (std::vector<ScriptedEvent>{
+                                 From(ScriptedEvent::Tap(0.5, {540.0f, 960.0f}), "demo.txt:3"),
+                                 From(ScriptedEvent::KeyPress(0.5, Key::F5), "demo.txt:5")}));
     EXPECT_TRUE(ParseInputScript("", "empty.txt").ok());
 }
 
@@ -65,7 +69,8 @@ TEST(InputScriptTest, ReportsWhatIsWrongWithFileAndLine) {
         std::string_view error;
     };
     const Case cases[] = {
-        {"0.5 tapp 1 2", "demo.txt:1: unknown action 'tapp' (expected tap, press, move, release or key)"},
+        {"0.5 tapp 1 2",
+         "demo.txt:1: unknown action 'tapp' (expected tap, press, move, release or key)"},
         {"2 key Alpah1", "demo.txt:1: unknown key 'Alpah1'"},
         {"2 key", "demo.txt:1: key needs a key name, e.g. 'key Space'"},
         {"2 key A B", "demo.txt:1: unexpected 'B' after key A"},
@@ -86,7 +91,8 @@ TEST(InputScriptTest, ReportsWhatIsWrongWithFileAndLine) {
         {"1 tap @", "demo.txt:1: empty target name after '@'"},
         {"1 tap @\"\"", "demo.txt:1: empty target name after '@'"},
         {"1 tap @\"Palm Tree", "demo.txt:1: target name '@\"Palm Tree' has no closing quote"},
-        {"1 tap @\"Palm\"Tree", "demo.txt:1: unexpected text after the closing quote of a target name"},
+        {"1 tap @\"Palm\"Tree",
+         "demo.txt:1: unexpected text after the closing quote of a target name"},
         {"1 tap \x01\xff 2", "demo.txt:1: x '\\x01\\xFF' is not a finite number"},
     };
     for (const Case& c : cases) {
@@ -97,9 +103,10 @@ TEST(InputScriptTest, ReportsWhatIsWrongWithFileAndLine) {
 
 TEST(InputScriptTest, ReportsEveryBadLineAndKeepsTheGoodOnes) {
     const InputScript script = ParseInputScript("x\n1 tap 1 2\n2 tapp\n3 release\n", "demo.txt");
-    EXPECT_EQ(script.errors, (std::vector<std::string>{"demo.txt:1: time 'x' is not a finite number",
-                                                       "demo.txt:3: unknown action 'tapp' (expected tap, press, "
-                                                       "move, release or key)"}));
+    EXPECT_EQ(script.errors,
+              (std::vector<std::string>{"demo.txt:1: time 'x' is not a finite number",
+                                        "demo.txt:3: unknown action 'tapp' (expected tap, press, "
+                                        "move, release or key)"}));
     EXPECT_EQ(script.events.size(), 2u);
     EXPECT_FALSE(script.ok());
 
@@ -113,9 +120,11 @@ TEST(InputScriptTest, ReportsEveryBadLineAndKeepsTheGoodOnes) {
 // A smoke run of what the fuzzer does at scale: script-shaped garbage never crashes the parser
 // (the dev build runs it under the sanitizers) and every message names the file.
 TEST(InputScriptTest, AnyBytesAreSafe) {
-    const std::string_view pieces[] = {"1", "0.5", "-2", "1e309", "1e300", "tap", "press", "move", "release", "key",
-                                       "Space", "@", "@\"", "\"", "#", " ", "\t", "\r", "\n", "\n",
-                                       std::string_view("\0", 1), "\xff", "nan"};
+    const std::string_view pieces[] = {
+        "1",    "0.5",     "-2",  "1e309", "1e300", "tap", "press",
+        "move", "release", "key", "Space", "@",     "@\"", "\"",
+        "#",    " ",       "\t",  "\r",    "\n",    "\n",  std::string_view("\0", 1),
+        "\xff", "nan"};
     std::mt19937 generator(11);
     for (int run = 0; run < 3000; ++run) {
         std::string text;
@@ -128,7 +137,8 @@ TEST(InputScriptTest, AnyBytesAreSafe) {
             }
         }
         const InputScript script = ParseInputScript(text, "fuzz.txt");
-        for (const std::string& error : script.errors) ASSERT_EQ(error.rfind("fuzz.txt:", 0), 0u) << error;
+        for (const std::string& error : script.errors)
+            ASSERT_EQ(error.rfind("fuzz.txt:", 0), 0u) << error;
     }
 }
 

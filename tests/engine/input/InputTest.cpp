@@ -1,9 +1,9 @@
 // Tests of a frame's input: pointer flags in event order, positions and keys pressed this frame.
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 namespace {
@@ -30,11 +30,16 @@ TEST(InputTest, PointerFlagsFollowTheFrameEventsInOrder) {
           {{}, false, true, false},
           {{release}, false, false, true},
           {{}, false, false, false}}},
-        {"press and release in one frame", {{{press, release}, true, false, true}, {{}, false, false, false}}},
+        {"press and release in one frame",
+         {{{press, release}, true, false, true}, {{}, false, false, false}}},
         {"release and press again in one frame",
-         {{{press}, true, true, false}, {{release, press}, true, true, true}, {{}, false, true, false}}},
+         {{{press}, true, true, false},
+          {{release, press}, true, true, true},
+          {{}, false, true, false}}},
         {"a stray release and a second press change no flag",
-         {{{release}, false, false, false}, {{press}, true, true, false}, {{press}, false, true, false}}},
+         {{{release}, false, false, false},
+          {{press}, true, true, false},
+          {{press}, false, true, false}}},
         {"moves alone change no flag", {{{InputEvent::Move(p)}, false, false, false}}},
     };
     for (const FlagCase& c : cases) {
@@ -51,7 +56,8 @@ TEST(InputTest, PointerFlagsFollowTheFrameEventsInOrder) {
 
 TEST(InputTest, PositionFollowsThePointerAndPressPositionStaysWhereItWentDown) {
     Input input;
-    const std::vector<InputEvent> frame1 = {InputEvent::Press({10.0f, 20.0f}), InputEvent::Move({30.0f, 40.0f})};
+    const std::vector<InputEvent> frame1 = {InputEvent::Press({10.0f, 20.0f}),
+                                            InputEvent::Move({30.0f, 40.0f})};
     input.BeginFrame(frame1);
     EXPECT_EQ(input.PointerPosition(), glm::vec2(30.0f, 40.0f));
     EXPECT_EQ(input.PointerPressPosition(), glm::vec2(10.0f, 20.0f));
@@ -60,12 +66,14 @@ TEST(InputTest, PositionFollowsThePointerAndPressPositionStaysWhereItWentDown) {
     input.BeginFrame(frame2);
     EXPECT_EQ(input.PointerPosition(), glm::vec2(50.0f, 60.0f));
     input.BeginFrame({});
-    EXPECT_EQ(input.PointerPosition(), glm::vec2(50.0f, 60.0f)) << "the pointer stays where it was last seen";
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(50.0f, 60.0f))
+        << "the pointer stays where it was last seen";
 }
 
 TEST(InputTest, KeysAreDownOnlyInTheFrameTheyWerePressed) {
     Input input;
-    const std::vector<InputEvent> frame1 = {InputEvent::KeyPress(Key::Alpha1), InputEvent::KeyPress(Key::F5)};
+    const std::vector<InputEvent> frame1 = {InputEvent::KeyPress(Key::Alpha1),
+                                            InputEvent::KeyPress(Key::F5)};
     input.BeginFrame(frame1);
     EXPECT_TRUE(input.KeyDown(Key::Alpha1));
     EXPECT_TRUE(input.KeyDown(Key::F5));

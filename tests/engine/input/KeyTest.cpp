@@ -1,11 +1,11 @@
 // Tests of key names: one distinct name per key, read back ignoring case, unknown names none.
-#include "engine/input/Key.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <set>
 #include <string>
+
+#include "engine/input/Key.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,7 @@ TEST(KeyTest, NamesMatchTheirKeysAndParseIgnoringCase) {
         Key key;
         std::string_view name;
     };
-    const Case cases[] = {{Key::A, "A"},          {Key::Z, "Z"},         {Key::Alpha0, "Alpha0"},
+    const Case cases[] = {{Key::A, "A"},           {Key::Z, "Z"},         {Key::Alpha0, "Alpha0"},
                           {Key::Alpha9, "Alpha9"}, {Key::Space, "Space"}, {Key::Return, "Return"},
                           {Key::Escape, "Escape"}, {Key::Left, "Left"},   {Key::Down, "Down"},
                           {Key::F1, "F1"},         {Key::F12, "F12"},     {Key::Minus, "Minus"},

@@ -262,7 +262,8 @@ TEST_F(NavAgentTest, TurnsItsHeadingTowardItsVelocityAtItsAngularSpeed) {
     world.Step(step);
     agent.SetDestination({5, 0, 0});
     world.Advance(0.5);
-    EXPECT_NEAR(agent.transform().eulerAngles().y, 240.0f - 60.0f, 1.0f);  // 120 degrees/s, the short way
+    EXPECT_NEAR(agent.transform().eulerAngles().y, 240.0f - 60.0f,
+                1.0f);  // 120 degrees/s, the short way
     world.Advance(1.5);
     EXPECT_NEAR(agent.transform().eulerAngles().y, 90.0f, 1.0f);
 
@@ -307,7 +308,8 @@ TEST_P(NavHeadOnTest, AgentsMeetingHeadOnOnOneLineBesideAWallBothArrive) {
     // The one at the counter stands out of the crowd (its agent off) until it sets off.
     leaving.SetEnabled(false);
     arriving.SetDestination({0, 0, 1.5f});
-    for (int i = 0; i < 600 && glm::distance(Where(arriving), Where(leaving)) > GetParam(); ++i) world.Step(step);
+    for (int i = 0; i < 600 && glm::distance(Where(arriving), Where(leaving)) > GetParam(); ++i)
+        world.Step(step);
     leaving.SetEnabled(true);
     leaving.SetDestination({-4, 0, 1.5f});
     bool both = false;
@@ -315,8 +317,8 @@ TEST_P(NavHeadOnTest, AgentsMeetingHeadOnOnOneLineBesideAWallBothArrive) {
         world.Step(step);
         both = Arrived(leaving) && Arrived(arriving);
     }
-    EXPECT_TRUE(both) << "leaving at " << Where(leaving).x << "," << Where(leaving).z << "; arriving at "
-                      << Where(arriving).x << "," << Where(arriving).z;
+    EXPECT_TRUE(both) << "leaving at " << Where(leaving).x << "," << Where(leaving).z
+                      << "; arriving at " << Where(arriving).x << "," << Where(arriving).z;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, NavHeadOnTest, ::testing::Values(0.6f, 0.7f, 0.8f, 1.5f));
@@ -341,7 +343,8 @@ TEST_F(NavAgentTest, AMalformedAreaIsReportedAndLeftOut) {
     world.log().SetEchoToStderr(false);
     auto& object = world.CreateObject("Pier");
     object.transform().SetPosition({20, 0, 0});
-    object.AddComponent<engine::NavArea>().points = {{0, 0, 0}, {4, 0, 0}, {1, 0, 1}, {4, 0, 4}, {0, 0, 4}};
+    object.AddComponent<engine::NavArea>().points = {
+        {0, 0, 0}, {4, 0, 0}, {1, 0, 1}, {4, 0, 4}, {0, 0, 4}};
     world.Step(step);
     EXPECT_TRUE(world.log().Contains("NavArea on /Pier: 'points' is not convex"));
     EXPECT_TRUE(world.Service<engine::Navigation>().hasMesh());

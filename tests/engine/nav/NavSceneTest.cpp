@@ -10,7 +10,8 @@
 
 namespace {
 
-// Sends the agent on its object to `target` from its first frame, noting whether it was on the mesh.
+// Sends the agent on its object to `target` from its first frame, noting whether it was on the
+// mesh.
 class Errand : public engine::Behaviour {
     ENGINE_CLASS(Errand);
 
@@ -45,7 +46,8 @@ constexpr const char* kScene = R"({ "objects": [
 
 TEST(NavSceneTest, AnAuthoredSceneHasItsMeshAndPlacedAgentsBeforeTheFirstFrameHooks) {
     engine::World world{testing_support::TestSettings()};
-    const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_FIXTURE_DIR, kScene, "nav.json");
+    const engine::SceneReadResult read =
+        engine::ReadSceneText(ISLAND_FIXTURE_DIR, kScene, "nav.json");
     ASSERT_TRUE(read.problems.empty()) << read.problems.front();
     engine::BuildScene(world, *read.data);
     auto& errand = *world.Find("/Walker")->GetComponent<Errand>();
@@ -55,8 +57,10 @@ TEST(NavSceneTest, AnAuthoredSceneHasItsMeshAndPlacedAgentsBeforeTheFirstFrameHo
     EXPECT_TRUE(errand.onMeshAtFirstFrame);
     EXPECT_NEAR(errand.startedAt.z, -5 + 0.45f, 0.06f);  // the radius, in whole cells of 0.15 m
     EXPECT_EQ(agent.speed, 2.0f);
-    EXPECT_EQ(world.Service<engine::Navigation>().settings().avoidance, engine::NavAvoidance::Medium);
-    EXPECT_TRUE(testing_support::RunUntil(world, [&] { return !agent.pathPending() && !agent.hasPath(); }, 1000));
+    EXPECT_EQ(world.Service<engine::Navigation>().settings().avoidance,
+              engine::NavAvoidance::Medium);
+    EXPECT_TRUE(testing_support::RunUntil(
+        world, [&] { return !agent.pathPending() && !agent.hasPath(); }, 1000));
     const glm::vec3 at = agent.transform().position();
     EXPECT_EQ(at.y, 0.5f);
     EXPECT_NEAR(glm::distance(at, glm::vec3(0, 0.5f, 4)), 0.5f, 1e-3f);

@@ -64,8 +64,10 @@ TEST_F(ListenTest, DisablingDeactivatingOrDestroyingDropsTheHandlerAndEnablingAg
     };
     const std::vector<Way> ways = {
         {"disable", [&] { listener.SetEnabled(false); }, [&] { listener.SetEnabled(true); }},
-        {"deactivate", [&] { listener.gameObject().SetActive(false); }, [&] { listener.gameObject().SetActive(true); }},
-        {"disable twice over", [&] {
+        {"deactivate", [&] { listener.gameObject().SetActive(false); },
+         [&] { listener.gameObject().SetActive(true); }},
+        {"disable twice over",
+         [&] {
              listener.SetEnabled(false);
              listener.gameObject().SetActive(false);
          },
@@ -118,7 +120,8 @@ TEST_F(ListenTest, AnInactiveBehaviourCannotListen) {
     listener.Listen(coins, [](long) {});
     EXPECT_EQ(coins.subscriberCount(), 0u);
     ASSERT_EQ(testing_support::Complaints(world).size(), 1u);
-    EXPECT_NE(testing_support::Complaints(world)[0].find("Listen on Listener at"), std::string::npos);
+    EXPECT_NE(testing_support::Complaints(world)[0].find("Listen on Listener at"),
+              std::string::npos);
 }
 
 TEST_F(ListenTest, TheWorldMayOutliveAnEventItsListenersHeard) {

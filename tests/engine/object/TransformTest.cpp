@@ -1,12 +1,11 @@
 // Tests of transforms: Euler angles read back, world values under parents and reparenting.
-#include "engine/object/Transform.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 
 #include "engine/object/Fault.h"
+#include "engine/object/Transform.h"
 #include "engine/world/World.h"
 
 namespace engine {
@@ -57,7 +56,8 @@ TEST_P(TransformEulerTest, ReadsBackInRangeAndGivesTheSameRotation) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(read[i], 0.0f);
         EXPECT_LT(read[i], 360.0f);
-        EXPECT_LT(AngleDistance(read[i], GetParam().readBack[i]), 1e-2f) << "axis " << i << " read " << read[i];
+        EXPECT_LT(AngleDistance(read[i], GetParam().readBack[i]), 1e-2f)
+            << "axis " << i << " read " << read[i];
     }
     t.SetLocalEulerAngles(read);
     ExpectSameRotation(t.localRotation(), set);
@@ -65,20 +65,22 @@ TEST_P(TransformEulerTest, ReadsBackInRangeAndGivesTheSameRotation) {
     t.SetLocalRotation(set);
     const glm::vec3 decomposed = t.localEulerAngles();
     for (int i = 0; i < 3; ++i)
-        EXPECT_LT(AngleDistance(decomposed[i], read[i]), 1e-2f) << "axis " << i << " decomposed " << decomposed[i];
+        EXPECT_LT(AngleDistance(decomposed[i], read[i]), 1e-2f)
+            << "axis " << i << " decomposed " << decomposed[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RoundTrips, TransformEulerTest,
-    ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{30, 45, 60}, {30, 45, 60}},
-                      EulerCase{{10, 200, 300}, {10, 200, 300}}, EulerCase{{-30, 0, 0}, {330, 0, 0}},
-                      EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{0, 0, -45}, {0, 0, 315}},
-                      EulerCase{{370, 400, 725}, {10, 40, 5}},
-                      // Pitch beyond ±90 reads back as the equivalent turn with yaw and roll flipped.
-                      EulerCase{{180, 0, 0}, {0, 180, 180}}, EulerCase{{120, 10, 0}, {60, 190, 180}},
-                      // Gimbal: at pitch ±90 only yaw ∓ roll matters; it all reads back as yaw.
-                      EulerCase{{90, 30, 0}, {90, 30, 0}}, EulerCase{{90, 30, 20}, {90, 10, 0}},
-                      EulerCase{{-90, 30, 20}, {270, 50, 0}}, EulerCase{{89.9f, 30, 20}, {89.9f, 30, 20}}));
+    ::testing::Values(
+        EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{30, 45, 60}, {30, 45, 60}},
+        EulerCase{{10, 200, 300}, {10, 200, 300}}, EulerCase{{-30, 0, 0}, {330, 0, 0}},
+        EulerCase{{0, -90, 0}, {0, 270, 0}}, EulerCase{{0, 0, -45}, {0, 0, 315}},
+        EulerCase{{370, 400, 725}, {10, 40, 5}},
+        // Pitch beyond ±90 reads back as the equivalent turn with yaw and roll flipped.
+        EulerCase{{180, 0, 0}, {0, 180, 180}}, EulerCase{{120, 10, 0}, {60, 190, 180}},
+        // Gimbal: at pitch ±90 only yaw ∓ roll matters; it all reads back as yaw.
+        EulerCase{{90, 30, 0}, {90, 30, 0}}, EulerCase{{90, 30, 20}, {90, 10, 0}},
+        EulerCase{{-90, 30, 20}, {270, 50, 0}}, EulerCase{{89.9f, 30, 20}, {89.9f, 30, 20}}));
 
 struct AxesCase {
     glm::vec3 euler;
@@ -87,8 +89,8 @@ struct AxesCase {
 
 TEST(TransformTest, EulerAnglesTurnTheAxesInZThenXThenYOrder) {
     const AxesCase cases[] = {
-        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},   // positive yaw turns +z toward +x
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},   // positive pitch looks down
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}},  // positive yaw turns +z toward +x
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}},  // positive pitch looks down
         {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
         {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, -1}},  // pitch before yaw
         {{90, 0, 90}, {0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},  // roll before pitch
@@ -96,7 +98,8 @@ TEST(TransformTest, EulerAnglesTurnTheAxesInZThenXThenYOrder) {
     World world;
     Transform& t = world.CreateObject("Probe").transform();
     for (const AxesCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "euler " << c.euler.x << ", " << c.euler.y << ", " << c.euler.z);
+        SCOPED_TRACE(testing::Message()
+                     << "euler " << c.euler.x << ", " << c.euler.y << ", " << c.euler.z);
         t.SetEulerAngles(c.euler);
         ExpectNear(t.forward(), c.forward);
         ExpectNear(t.up(), c.up);
@@ -114,7 +117,8 @@ TEST(TransformTest, SetLocalRotationNormalises) {
     ExpectSameRotation(t.localRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
-// Island (at (1,2,3), yaw 90, scale 2) > Station (local (1,0,0), yaw 90, scale 0.5) > Slot (local (0,0,2)).
+// Island (at (1,2,3), yaw 90, scale 2) > Station (local (1,0,0), yaw 90, scale 0.5) > Slot (local
+// (0,0,2)).
 class TransformHierarchyTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,11 +1,10 @@
 // Tests of ray casts: the nearest box, disabled or destroyed colliders, rotation and scale.
-#include "engine/physics/PhysicsWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -94,15 +93,53 @@ struct ShapeCase {
 // A 2 x 1 x 1 box at the origin on a child of a scaled parent.
 TEST_F(RaycastTest, FollowsTheRotationAndScaleOfTheBoxObject) {
     const ShapeCase cases[] = {
-        {"plain, along its length", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, Ray({-10, 0, 0}, {1, 0, 0}), 9.0f},
-        {"plain, beside its short side", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, Ray({0.8f, 0, -10}, {0, 0, 1}), 9.5f},
-        {"yawed: the length lies along z", {1, 1, 1}, {0, 90, 0}, {0, 0, 0}, Ray({0, 0, -10}, {0, 0, 1}), 9.0f},
-        {"yawed: the old side is gone", {1, 1, 1}, {0, 90, 0}, {0, 0, 0}, Ray({0.8f, 0, -10}, {0, 0, 1}),
+        {"plain, along its length",
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         Ray({-10, 0, 0}, {1, 0, 0}),
+         9.0f},
+        {"plain, beside its short side",
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         Ray({0.8f, 0, -10}, {0, 0, 1}),
+         9.5f},
+        {"yawed: the length lies along z",
+         {1, 1, 1},
+         {0, 90, 0},
+         {0, 0, 0},
+         Ray({0, 0, -10}, {0, 0, 1}),
+         9.0f},
+        {"yawed: the old side is gone",
+         {1, 1, 1},
+         {0, 90, 0},
+         {0, 0, 0},
+         Ray({0.8f, 0, -10}, {0, 0, 1}),
          std::nullopt},
-        {"parent scale stretches it", {3, 1, 1}, {0, 0, 0}, {0, 0, 0}, Ray({-10, 0, 0}, {1, 0, 0}), 7.0f},
-        {"parent scale moves the centre", {3, 1, 1}, {0, 0, 0}, {1, 0, 0}, Ray({-10, 0, 0}, {1, 0, 0}), 10.0f},
-        {"mirrored scale keeps the box", {-1, 1, 1}, {0, 0, 0}, {0, 0, 0}, Ray({-10, 0, 0}, {1, 0, 0}), 9.0f},
-        {"rolled 45: met on a slanted face", {1, 1, 1}, {0, 0, 45}, {0, 0, 0}, Ray({0, 10, 0}, {0, -1, 0}),
+        {"parent scale stretches it",
+         {3, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         Ray({-10, 0, 0}, {1, 0, 0}),
+         7.0f},
+        {"parent scale moves the centre",
+         {3, 1, 1},
+         {0, 0, 0},
+         {1, 0, 0},
+         Ray({-10, 0, 0}, {1, 0, 0}),
+         10.0f},
+        {"mirrored scale keeps the box",
+         {-1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         Ray({-10, 0, 0}, {1, 0, 0}),
+         9.0f},
+        {"rolled 45: met on a slanted face",
+         {1, 1, 1},
+         {0, 0, 45},
+         {0, 0, 0},
+         Ray({0, 10, 0}, {0, -1, 0}),
          10.0f - 0.5f / 0.70710678f},
     };
     for (const ShapeCase& c : cases) {
@@ -138,7 +175,8 @@ TEST_F(RaycastTest, SeesObjectsMovedSinceTheLastCast) {
 
     // Moved to another parent, and the old parent freed, between two casts.
     GameObject& other = world.CreateObject("Other");
-    box.transform().SetParent(&other.transform(), false);  // local (5, 0, 0) under an unmoved parent
+    box.transform().SetParent(&other.transform(),
+                              false);  // local (5, 0, 0) under an unmoved parent
     world.Destroy(group);
     world.Step(world.time().fixedStep());
     EXPECT_EQ(HitBy(forward), nullptr);
@@ -155,12 +193,12 @@ TEST_F(RaycastTest, StartsInsideAtDistanceZeroAndMissesWhatItDoesNotReach) {
     EXPECT_EQ(inside->distance, 0.0f);
     ExpectNear(inside->point, {0.5f, 0, 0});
 
-    EXPECT_EQ(HitBy(Ray({0, 0, -10}, {0, 0, -1})), nullptr);  // pointing away
+    EXPECT_EQ(HitBy(Ray({0, 0, -10}, {0, 0, -1})), nullptr);    // pointing away
     EXPECT_EQ(HitBy(Ray({0, 1.5f, -10}, {0, 0, 1})), nullptr);  // passing above
     EXPECT_EQ(HitBy(forward, 8.5f), nullptr);                   // too short
     EXPECT_EQ(HitBy(forward, 9.0f), &box);                      // reaches the face exactly
     EXPECT_EQ(HitBy(forward, -1.0f), nullptr);
-    EXPECT_EQ(HitBy(Ray({0, 0, -10}, {0, 0, 0})), nullptr);     // no direction
+    EXPECT_EQ(HitBy(Ray({0, 0, -10}, {0, 0, 0})), nullptr);  // no direction
 }
 
 }  // namespace

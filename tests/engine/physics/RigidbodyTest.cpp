@@ -1,9 +1,8 @@
 // Tests of rigid bodies: gravity, forces from hooks, force modes, drag and a paused game.
-#include "engine/physics/Rigidbody.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -28,7 +27,9 @@ private:
         if (eachFrame) GetComponent<Rigidbody>()->AddForce(force);
     }
 };
-ENGINE_REFLECT(ForceField) { r.Field("force", &ForceField::force).Field("eachFrame", &ForceField::eachFrame); }
+ENGINE_REFLECT(ForceField) {
+    r.Field("force", &ForceField::force).Field("eachFrame", &ForceField::eachFrame);
+}
 
 class RigidbodyTest : public ::testing::Test {
 protected:

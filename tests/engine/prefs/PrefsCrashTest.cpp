@@ -3,6 +3,7 @@
 // SIGKILL at a random point. The store must then open cleanly and hold exactly the values of a
 // flushed point of the sequence at or after the last one reported.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,10 +39,13 @@ void ApplyStep(PrefsStore& store, int round, int step) {
     for (int changes = 1 + static_cast<int>(random() % 4); changes > 0; --changes) {
         const std::string key = "key" + std::to_string(random() % kKeys);
         switch (random() % 4) {
-        case 0: store.SetInt(key, static_cast<std::int32_t>(random())); break;
-        case 1: store.SetFloat(key, static_cast<float>(random() % 100000) / 7.0f); break;
-        case 2: store.SetString(key, std::string(random() % 6000, static_cast<char>('a' + step % 26))); break;
-        default: store.DeleteKey(key); break;
+            case 0: store.SetInt(key, static_cast<std::int32_t>(random())); break;
+            case 1: store.SetFloat(key, static_cast<float>(random() % 100000) / 7.0f); break;
+            case 2:
+                store.SetString(key,
+                                std::string(random() % 6000, static_cast<char>('a' + step % 26)));
+                break;
+            default: store.DeleteKey(key); break;
         }
     }
 }
@@ -94,14 +98,16 @@ WriterOutcome RunAndKill(const fs::path& dir, int round, int waitFor, std::uint3
     close(fds[1]);
     WriterOutcome outcome;
     int flushed = 0;
-    while (outcome.lastAcknowledged < waitFor && read(fds[0], &flushed, sizeof flushed) == sizeof flushed)
+    while (outcome.lastAcknowledged < waitFor &&
+           read(fds[0], &flushed, sizeof flushed) == sizeof flushed)
         outcome.lastAcknowledged = flushed;
     volatile std::uint32_t spun = 0;
     while (spun < spin) spun = spun + 1;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    while (read(fds[0], &flushed, sizeof flushed) == sizeof flushed) outcome.lastAcknowledged = flushed;
+    while (read(fds[0], &flushed, sizeof flushed) == sizeof flushed)
+        outcome.lastAcknowledged = flushed;
     close(fds[0]);
     outcome.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -124,7 +130,8 @@ TEST(PrefsCrashTest, KilledWriterLeavesAFlushedPointAtOrAfterTheLastAcknowledged
         const int waitFor = static_cast<int>(random() % (kFlushesPerRound + 1));
         const WriterOutcome writer = RunAndKill(dir.path(), round, waitFor, random() % (1u << 20));
         ASSERT_GE(writer.lastAcknowledged, 0) << "no pipe";
-        ASSERT_TRUE(writer.killed || writer.exitCode == 0) << "the writer failed with exit code " << writer.exitCode;
+        ASSERT_TRUE(writer.killed || writer.exitCode == 0)
+            << "the writer failed with exit code " << writer.exitCode;
         if (writer.killed && writer.lastAcknowledged < kFlushesPerRound) ++killedMidway;
 
         Log log;
@@ -133,10 +140,13 @@ TEST(PrefsCrashTest, KilledWriterLeavesAFlushedPointAtOrAfterTheLastAcknowledged
         ASSERT_TRUE(store->persistent());
         ASSERT_TRUE(log.lines().empty()) << log.lines().front().text;
         for (const auto& entry : fs::directory_iterator(dir.path()))
-            ASSERT_FALSE(entry.path().filename().string().starts_with("prefs.corrupt")) << "moved aside as corrupt";
+            ASSERT_FALSE(entry.path().filename().string().starts_with("prefs.corrupt"))
+                << "moved aside as corrupt";
         const std::vector<Values> points = ExpectedPoints(start, round);
-        const std::optional<int> point = MatchingPoint(points, store->values(), writer.lastAcknowledged);
-        ASSERT_TRUE(point) << "the store holds no flushed point at or just after flush " << writer.lastAcknowledged;
+        const std::optional<int> point =
+            MatchingPoint(points, store->values(), writer.lastAcknowledged);
+        ASSERT_TRUE(point) << "the store holds no flushed point at or just after flush "
+                           << writer.lastAcknowledged;
         start = store->values();
     }
     EXPECT_GT(killedMidway, 0);

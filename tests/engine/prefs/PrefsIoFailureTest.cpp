@@ -48,7 +48,9 @@ void Changes(PrefsStore& store) {
     store.SetInt("coins", 450);
     store.DeleteKey("island");
     store.SetFloat("long", 0.25f);
-    for (int i = 0; i < 40; ++i) store.SetString("row" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 40; ++i)
+        store.SetString("row" + std::to_string(i),
+                        std::string(200, static_cast<char>('a' + i % 26)));
 }
 
 struct FailureMode {
@@ -59,8 +61,10 @@ struct FailureMode {
 
 TEST(PrefsIoFailureTest, EveryFailedWriteOrSyncLeavesTheFileAsItWasAndALaterFlushLands) {
     FaultyVfs::Register();
-    for (const FailureMode mode : {FailureMode{Call::Write, false, "one write fails"}, FailureMode{Call::Write, true, "writes keep failing"},
-                                   FailureMode{Call::Sync, false, "one sync fails"}, FailureMode{Call::Sync, true, "syncs keep failing"}}) {
+    for (const FailureMode mode : {FailureMode{Call::Write, false, "one write fails"},
+                                   FailureMode{Call::Write, true, "writes keep failing"},
+                                   FailureMode{Call::Sync, false, "one sync fails"},
+                                   FailureMode{Call::Sync, true, "syncs keep failing"}}) {
         int failedFlushes = 0;
         for (std::size_t nth = 1; nth < 200; ++nth) {
             SCOPED_TRACE(std::string(mode.name) + ", call " + std::to_string(nth));

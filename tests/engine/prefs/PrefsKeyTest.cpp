@@ -23,7 +23,8 @@ TEST(PrefsKeyTest, EachTypeHasOneNameAndAValueKnowsItsType) {
         EXPECT_EQ(PrefsTypeNamed(c.name), c.type);
         EXPECT_EQ(PrefsTypeOf(c.value), c.type) << c.name;
     }
-    for (const char* other : {"", "Int", "double", "int "}) EXPECT_EQ(PrefsTypeNamed(other), std::nullopt) << other;
+    for (const char* other : {"", "Int", "double", "int "})
+        EXPECT_EQ(PrefsTypeNamed(other), std::nullopt) << other;
 }
 
 TEST(PrefsKeyTest, AKeyReadsItsFallbackUntilItsOwnTypeIsSavedUnderIt) {

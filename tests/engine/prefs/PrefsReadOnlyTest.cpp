@@ -3,6 +3,7 @@
 // in a child process: by a private read-only bind mount when the tests run as root (whom file
 // modes do not stop), else by its mode.
 #include <gtest/gtest.h>
+
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -22,7 +23,8 @@ constexpr int kCannotMakeReadOnly = 77;
 
 bool MakeReadOnly(const std::filesystem::path& dir) {
     if (geteuid() != 0) return chmod(dir.c_str(), 0555) == 0;
-    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
            mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
@@ -36,7 +38,8 @@ bool MakeReadOnly(const std::filesystem::path& dir) {
     if (store->GetInt("coins") != 120 || store->GetString("island") != "Palm") _exit(1);
     store->SetInt("coins", 5);
     if (!store->Flush() || store->GetInt("coins") != 5) _exit(2);
-    if (log.lines().size() != 1 || log.lines()[0].level != LogLevel::Warning || !log.Contains("nothing will be saved"))
+    if (log.lines().size() != 1 || log.lines()[0].level != LogLevel::Warning ||
+        !log.Contains("nothing will be saved"))
         _exit(3);
     _exit(0);
 }
@@ -57,9 +60,12 @@ TEST(PrefsReadOnlyTest, AReadOnlyFolderPlaysTheSavedProgressAndSavesNothing) {
     waitpid(child, &status, 0);
     chmod(dir.path().c_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannotMakeReadOnly) GTEST_SKIP() << "cannot make a read-only folder here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: progress not read, 2: changes not kept, 3: not exactly one warning";
-    EXPECT_EQ(SqlitePrefsStore::Open(dir.path(), log)->GetInt("coins"), 120) << "the save is as it was";
+    if (WEXITSTATUS(status) == kCannotMakeReadOnly)
+        GTEST_SKIP() << "cannot make a read-only folder here";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: progress not read, 2: changes not kept, 3: not exactly one warning";
+    EXPECT_EQ(SqlitePrefsStore::Open(dir.path(), log)->GetInt("coins"), 120)
+        << "the save is as it was";
 }
 
 }  // namespace

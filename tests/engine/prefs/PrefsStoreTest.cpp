@@ -1,5 +1,6 @@
 // Tests of the saved values store: types, deletes, flushes, failures and bad files moved aside.
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -62,12 +63,9 @@ std::vector<fs::path> AsideFiles(const fs::path& dir) {
 }
 
 void SetValue(PrefsStore& store, const std::string& key, const PrefsStore::Value& value) {
-    if (const auto* number = std::get_if<std::int32_t>(&value))
-        store.SetInt(key, *number);
-    else if (const auto* real = std::get_if<float>(&value))
-        store.SetFloat(key, *real);
-    else
-        store.SetString(key, std::get<std::string>(value));
+    if (const auto* number = std::get_if<std::int32_t>(&value)) store.SetInt(key, *number);
+    else if (const auto* real = std::get_if<float>(&value)) store.SetFloat(key, *real);
+    else store.SetString(key, std::get<std::string>(value));
 }
 
 class PrefsStoreTest : public ::testing::Test {
@@ -125,8 +123,9 @@ TEST_F(PrefsStoreTest, DeletesApplyAtOnceAndReachTheStoreOnFlush) {
 }
 
 TEST_F(PrefsStoreTest, NonFiniteFloatsAreNeverStored) {
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                      -std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()}) {
         SCOPED_TRACE(bad);
         MemoryPrefsStore store(log, {{"speed", 1.5f}});
         log.Clear();
@@ -235,7 +234,9 @@ void WriteGarbage(const fs::path& dir) {
     WriteBytes(dir / "prefs.db", bytes);
 }
 
-void WriteForeignDatabase(const fs::path& dir) { ExecuteSql(dir / "prefs.db", "CREATE TABLE scores (name TEXT, points INTEGER)"); }
+void WriteForeignDatabase(const fs::path& dir) {
+    ExecuteSql(dir / "prefs.db", "CREATE TABLE scores (name TEXT, points INTEGER)");
+}
 
 // A real store whose table pages were overwritten: the header is fine, quick_check is not.
 void WriteDamagedStore(const fs::path& dir) {
@@ -252,7 +253,8 @@ void WriteDamagedStore(const fs::path& dir) {
 }
 
 TEST_F(PrefsStoreTest, BadFileIsMovedAsideIntactAndAFreshStoreStarts) {
-    for (const BadFileCase& bad : {BadFileCase{"garbage bytes", WriteGarbage}, BadFileCase{"foreign schema", WriteForeignDatabase},
+    for (const BadFileCase& bad : {BadFileCase{"garbage bytes", WriteGarbage},
+                                   BadFileCase{"foreign schema", WriteForeignDatabase},
                                    BadFileCase{"damaged pages", WriteDamagedStore}}) {
         SCOPED_TRACE(bad.name);
         PrefsTempDir caseDir;
@@ -265,7 +267,8 @@ TEST_F(PrefsStoreTest, BadFileIsMovedAsideIntactAndAFreshStoreStarts) {
         EXPECT_TRUE(store->values().empty());
         const auto aside = AsideFiles(caseDir.path());
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(aside[0].filename().string().size(), std::string("prefs.corrupt-20261223T042300Z").size());
+        EXPECT_EQ(aside[0].filename().string().size(),
+                  std::string("prefs.corrupt-20261223T042300Z").size());
         EXPECT_EQ(ReadBytes(aside[0]), original);
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
@@ -297,8 +300,9 @@ TEST_F(PrefsStoreTest, FailedFileFlushRollsBackWholeAndRetriesLater) {
     auto store = OpenFile();
     store->SetInt("old", 1);
     ASSERT_TRUE(store->Flush());
-    ExecuteSql(DbFile(), "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'm' "
-                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    ExecuteSql(DbFile(),
+               "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'm' "
+               "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
     store->DeleteAll();
     for (const char* key : {"a", "m", "z"}) store->SetInt(key, 2);
 
@@ -322,8 +326,9 @@ TEST_F(PrefsStoreTest, UnusableLocationFallsBackToMemory) {
         const char* vfs;
         const char* expectedInError;
     };
-    for (const Case& unusable : {Case{dir.path() / "plain-file" / "save", "", "cannot create the save folder"},
-                                 Case{dir.path() / "save", "no-such-vfs", "no such vfs"}}) {
+    for (const Case& unusable :
+         {Case{dir.path() / "plain-file" / "save", "", "cannot create the save folder"},
+          Case{dir.path() / "save", "no-such-vfs", "no such vfs"}}) {
         SCOPED_TRACE(unusable.expectedInError);
         log.Clear();
         auto store = SqlitePrefsStore::Open(unusable.saveDir, log, unusable.vfs);
@@ -345,16 +350,12 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
     }
 
 private:
@@ -367,8 +368,10 @@ TEST(SaveLocationTest, DefaultSaveDirFollowsXdgDataHome) {
         std::optional<std::string> xdgDataHome;
         fs::path expected;
     };
-    for (const Case& c : {Case{"/data/xdg", "/data/xdg/island-shop"}, Case{"relative/xdg", "/home/player/.local/share/island-shop"},
-                          Case{"", "/home/player/.local/share/island-shop"}, Case{std::nullopt, "/home/player/.local/share/island-shop"}}) {
+    for (const Case& c : {Case{"/data/xdg", "/data/xdg/island-shop"},
+                          Case{"relative/xdg", "/home/player/.local/share/island-shop"},
+                          Case{"", "/home/player/.local/share/island-shop"},
+                          Case{std::nullopt, "/home/player/.local/share/island-shop"}}) {
         SCOPED_TRACE(c.xdgDataHome.value_or("(unset)"));
         ScopedEnv home("HOME", "/home/player");
         ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);

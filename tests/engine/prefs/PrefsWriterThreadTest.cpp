@@ -80,7 +80,8 @@ TEST(PrefsWriterThreadTest, HandedOverBatchesLandInOrderWhileTheGameGoesOn) {
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.HasUnflushedChanges());
     EXPECT_EQ(store.disk(), (Values{{"gems", 3}}));
-    EXPECT_EQ(store.transactions(), 2) << "what was handed over during a write lands as one transaction after it";
+    EXPECT_EQ(store.transactions(), 2)
+        << "what was handed over during a write lands as one transaction after it";
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // Tests of the game's random numbers: pinned sequences per seed, ranges and queued values.
-#include "engine/random/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/Fault.h"
+#include "engine/random/Random.h"
 
 namespace engine {
 namespace {
@@ -49,7 +48,8 @@ TEST(RandomTest, IntRangeExcludesMaxAndReachesEveryOtherValue) {
         ++counts[static_cast<std::size_t>(value)];
     }
     for (int count : counts) {
-        EXPECT_NEAR(count, kDraws / 6, kDraws / 60) << "each face should come up about equally often";
+        EXPECT_NEAR(count, kDraws / 6, kDraws / 60)
+            << "each face should come up about equally often";
     }
     bool sawZero = false;
     bool sawOne = false;

@@ -20,7 +20,8 @@ const glm::quat kIdentity(1.0f, 0.0f, 0.0f, 0.0f);
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
-std::shared_ptr<const engine::ModelFile> Load(GlbBuilder& builder, const testing_support::TempFolder& folder,
+std::shared_ptr<const engine::ModelFile> Load(GlbBuilder& builder,
+                                              const testing_support::TempFolder& folder,
                                               std::string& error, const char* name = "Model.glb") {
     builder.Write(folder.path() / name);
     return engine::ModelFile::Load(folder.path() / name, error);
@@ -88,7 +89,9 @@ TEST(ModelFileTest, PrimitivesMergeIntoOneMeshWithColoursMultipliedOutInLinear) 
     tinted.colours = {glm::vec4(1, 0.5f, 1, 1), glm::vec4(1, 0.5f, 1, 1), glm::vec4(0, 0, 0, 1)};
     GlbBuilder::Primitive textured = Triangle({0, 2, 0});
     textured.material = builder.AddMaterial({1, 1, 0.5f, 1}, palette);
-    textured.texCoords = {{GlbBuilder::kPaletteU[0], 0.5f}, {GlbBuilder::kPaletteU[2], 0.5f}, {GlbBuilder::kPaletteU[3], 0.5f}};
+    textured.texCoords = {{GlbBuilder::kPaletteU[0], 0.5f},
+                          {GlbBuilder::kPaletteU[2], 0.5f},
+                          {GlbBuilder::kPaletteU[3], 0.5f}};
     textured.indices = {2, 1, 0};
     GlbBuilder::Primitive flat;  // no normals, no material
     flat.positions = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
@@ -103,9 +106,10 @@ TEST(ModelFileTest, PrimitivesMergeIntoOneMeshWithColoursMultipliedOutInLinear) 
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 2, 5, 4, 3, 6, 7, 8}));
     ExpectNear(mesh.vertices[0].colour, {0.5f, 0.5f, 1, 1});
     ExpectNear(mesh.vertices[2].colour, {0, 0, 0, 1});
-    ExpectNear(mesh.vertices[3].colour, {1, 0, 0, 1});                    // red texel
-    ExpectNear(mesh.vertices[4].colour, {0.2159f, 0.2159f, 0.1080f, 1});  // sRGB 128 is 0.2159 linear
-    ExpectNear(mesh.vertices[5].colour, {1, 1, 0.5f, 128 / 255.0f});      // alpha stays linear
+    ExpectNear(mesh.vertices[3].colour, {1, 0, 0, 1});  // red texel
+    ExpectNear(mesh.vertices[4].colour,
+               {0.2159f, 0.2159f, 0.1080f, 1});                       // sRGB 128 is 0.2159 linear
+    ExpectNear(mesh.vertices[5].colour, {1, 1, 0.5f, 128 / 255.0f});  // alpha stays linear
     ExpectNear(mesh.vertices[6].colour, {1, 1, 1, 1});
     // Without normals a triangle faces the way its winding says.
     ExpectNear(glm::vec4(mesh.vertices[7].normal, 0), {0, 1, 0, 0});
@@ -123,10 +127,14 @@ std::shared_ptr<const engine::ModelFile> LoadWalk(const testing_support::TempFol
     builder.AddNode("Flag", 0);
     const glm::quat quarter = Yaw(90);
     builder.AddAnimation(
-        "walk", {{1, "translation", {0.5f, 1.5f}, {glm::vec4(0, 0, 0, 0), glm::vec4(2, 0, 0, 0)}},
-                 {0, "scale", {0, 2}, {glm::vec4(1, 1, 1, 0), glm::vec4(1, 1, 1, 0)}},
-                 {2, "rotation", {0, 1}, {glm::vec4(0, 0, 0, 1), glm::vec4(quarter.x, quarter.y, quarter.z, quarter.w)}},
-                 {3, "translation", {0, 1}, {glm::vec4(0, 0, 0, 0), glm::vec4(5, 0, 0, 0)}, "STEP"}});
+        "walk",
+        {{1, "translation", {0.5f, 1.5f}, {glm::vec4(0, 0, 0, 0), glm::vec4(2, 0, 0, 0)}},
+         {0, "scale", {0, 2}, {glm::vec4(1, 1, 1, 0), glm::vec4(1, 1, 1, 0)}},
+         {2,
+          "rotation",
+          {0, 1},
+          {glm::vec4(0, 0, 0, 1), glm::vec4(quarter.x, quarter.y, quarter.z, quarter.w)}},
+         {3, "translation", {0, 1}, {glm::vec4(0, 0, 0, 0), glm::vec4(5, 0, 0, 0)}, "STEP"}});
     builder.AddAnimation("idle", {{0, "scale", {0}, {glm::vec4(1, 1, 1, 0)}}});
     builder.Write(folder.path() / "Walker.glb");
     std::string error;
@@ -193,7 +201,8 @@ TEST(ModelFileTest, ABrokenFileIsRefusedWithItsNameAndWhatIsWrong) {
     const Case cases[] = {
         {"lines", [](GlbBuilder& b) { b.gltf.meshes[0].primitives[0].mode = TINYGLTF_MODE_LINE; },
          "mesh \"Crate\" primitive 0 draws lines; the engine draws triangles only"},
-        {"index past the vertices", [](GlbBuilder& b) {
+        {"index past the vertices",
+         [](GlbBuilder& b) {
              GlbBuilder::Primitive p = Triangle();
              p.indices = {0, 1, 7};
              b.gltf.meshes.clear();
@@ -202,7 +211,8 @@ TEST(ModelFileTest, ABrokenFileIsRefusedWithItsNameAndWhatIsWrong) {
          "mesh \"Crate\" primitive 0 uses vertex 7 of 3"},
         {"accessor past its buffer", [](GlbBuilder& b) { b.gltf.accessors[0].count = 1000; },
          "mesh \"Crate\" primitive 0 POSITION reaches past the end of its buffer"},
-        {"no positions", [](GlbBuilder& b) { b.gltf.meshes[0].primitives[0].attributes.erase("POSITION"); },
+        {"no positions",
+         [](GlbBuilder& b) { b.gltf.meshes[0].primitives[0].attributes.erase("POSITION"); },
          "mesh \"Crate\" primitive 0 has no POSITION attribute"},
     };
     for (const Case& c : cases) {
@@ -220,7 +230,9 @@ TEST(ModelFileTest, ABrokenFileIsRefusedWithItsNameAndWhatIsWrong) {
         SCOPED_TRACE(name);
         std::string error;
         EXPECT_FALSE(engine::ModelFile::Load(folder.path() / name, error));
-        EXPECT_EQ(error.rfind((folder.path() / name).string() + ": not a readable glTF binary: ", 0), 0u) << error;
+        EXPECT_EQ(
+            error.rfind((folder.path() / name).string() + ": not a readable glTF binary: ", 0), 0u)
+            << error;
     }
 }
 

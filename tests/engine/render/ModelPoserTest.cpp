@@ -28,15 +28,20 @@ protected:
         builder.AddNode("Legs", 0, -1, {0, -0.5f, 0});
         builder.AddNode("Foot", 1, -1, {0, -0.4f, 0});
         builder.AddNode("Head", 0, -1, {0, 0.6f, 0});
-        builder.AddAnimation("walk", {{1, "translation", {0, 1}, {glm::vec4(0, -0.5f, 0, 0), glm::vec4(2, -0.5f, 0, 0)}}});
-        builder.AddAnimation("idle", {{0, "scale", {0, 1}, {glm::vec4(1, 1, 1, 0), glm::vec4(1, 2, 1, 0)}}});
+        builder.AddAnimation(
+            "walk",
+            {{1, "translation", {0, 1}, {glm::vec4(0, -0.5f, 0, 0), glm::vec4(2, -0.5f, 0, 0)}}});
+        builder.AddAnimation(
+            "idle", {{0, "scale", {0, 1}, {glm::vec4(1, 1, 1, 0), glm::vec4(1, 2, 1, 0)}}});
         builder.Write(folder.path() / "Worker.glb");
         std::string error;
         auto loaded = engine::ModelFile::Load(folder.path() / "Worker.glb", error);
         EXPECT_TRUE(loaded) << error;
         return loaded;
     }
-    glm::vec3 Origin(int node) const { return glm::vec3(matrices[static_cast<std::size_t>(node)][3]); }
+    glm::vec3 Origin(int node) const {
+        return glm::vec3(matrices[static_cast<std::size_t>(node)][3]);
+    }
 };
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
@@ -54,7 +59,7 @@ TEST_F(ModelPoserTest, TheClipPosesTheNodesAndAChangeOfStateBlendsFromThePreviou
 
     model.Advance("idle", 0.05f);  // half way through the fade; walk has gone on to 0.3 s
     poser.Pose(*file, model, matrices);
-    const float stretch = 1 + 0.5f * 0.05f;  // half of idle's
+    const float stretch = 1 + 0.5f * 0.05f;                // half of idle's
     ExpectNear(Origin(1), {0.3f, 1 - 0.5f * stretch, 0});  // half of walk's 0.6
     ExpectNear(Origin(3), {0, 1 + 0.6f * stretch, 0});
 

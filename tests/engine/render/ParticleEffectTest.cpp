@@ -41,7 +41,8 @@ TEST_F(ParticleEffectTest, ABurstPlaysAgesAndEnds) {
     EXPECT_TRUE(effect.isPlaying());
     for (const engine::Particle& p : effect.particles()) {
         EXPECT_NEAR(p.age, 0.2f, 1e-4f);
-        EXPECT_NEAR(glm::length(p.position - glm::vec3(1, 2, 3)), 0.4f, 1e-4f);  // speed x age, no gravity
+        EXPECT_NEAR(glm::length(p.position - glm::vec3(1, 2, 3)), 0.4f,
+                    1e-4f);  // speed x age, no gravity
     }
 
     world.AdvanceFrames(15);
@@ -95,12 +96,14 @@ TEST_F(ParticleEffectTest, APlayedCopyBurstsOnceWhereItIsPutAndGoesAfterItsLifet
     for (const bool onAwake : {false, true}) {
         SCOPED_TRACE(onAwake ? "plays on awake" : "played by the call");
         effect.playOnAwake = onAwake;
-        const engine::Ref<engine::ParticleEffect> copy(&effect.PlayCopy({4, 0, 1}, 0.3f, &holder.transform()));
+        const engine::Ref<engine::ParticleEffect> copy(
+            &effect.PlayCopy({4, 0, 1}, 0.3f, &holder.transform()));
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->transform().parent(), &holder.transform());
         EXPECT_EQ(copy->transform().position(), glm::vec3(4, 0, 1));
         ASSERT_EQ(copy->particles().size(), 6u);
-        for (const engine::Particle& p : copy->particles()) EXPECT_EQ(p.position, glm::vec3(4, 0, 1));
+        for (const engine::Particle& p : copy->particles())
+            EXPECT_EQ(p.position, glm::vec3(4, 0, 1));
         EXPECT_FALSE(templateObject.activeSelf()) << "the template stays as authored";
         EXPECT_FALSE(effect.isPlaying());
 

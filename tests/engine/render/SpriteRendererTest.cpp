@@ -23,11 +23,13 @@ constexpr const char* kStationScene = R"({ "objects": [
 
 TEST(SpriteRendererTest, MaterialFloatsAreAuthoredSetReadAndKeptPerRenderer) {
     engine::World world{testing_support::TestSettings()};
-    const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_FIXTURE_DIR, kStationScene, "station.json");
+    const engine::SceneReadResult read =
+        engine::ReadSceneText(ISLAND_FIXTURE_DIR, kStationScene, "station.json");
     ASSERT_TRUE(read.problems.empty()) << read.problems.front();
     engine::BuildScene(world, *read.data);
     auto& ring = *world.Find("/Station/Ring")->GetComponent<engine::SpriteRenderer>();
-    EXPECT_EQ(world.Find("/Station")->GetComponent<engine::Shape>()->shape, engine::ShapeKind::Cylinder);
+    EXPECT_EQ(world.Find("/Station")->GetComponent<engine::Shape>()->shape,
+              engine::ShapeKind::Cylinder);
 
     EXPECT_TRUE(ring.HasFloat("_Arc2"));
     EXPECT_EQ(ring.GetFloat("_Arc2"), 360);

@@ -82,7 +82,8 @@ TEST_F(RoutineTest, TheFirstStepRunsInsideStartAndNextFrameResumesAfterTheFrameH
     runner.StartRoutine(runner.Frames(2));
     EXPECT_EQ(runner.steps, (std::vector<std::string>{"start"}));
     world.AdvanceFrames(3);
-    EXPECT_EQ(runner.steps, (std::vector<std::string>{"start", "frame after hook", "frame after hook"}));
+    EXPECT_EQ(runner.steps,
+              (std::vector<std::string>{"start", "frame after hook", "frame after hook"}));
     EXPECT_EQ(world.scheduler().liveRoutines(), 0u);
 }
 
@@ -97,7 +98,8 @@ TEST_F(RoutineTest, ANextFrameWaitBegunInAFrameHookResumesInTheNextFrameNotThisO
 TEST_F(RoutineTest, EndOfFrameResumesInTheSameFrame) {
     runner.StartRoutine(runner.EndOfFrame());
     world.Step(0.02);
-    EXPECT_EQ(runner.steps, (std::vector<std::string>{"end of frame " + std::to_string(world.time().frameCount())}));
+    EXPECT_EQ(runner.steps, (std::vector<std::string>{"end of frame " +
+                                                      std::to_string(world.time().frameCount())}));
 }
 
 TEST_F(RoutineTest, ScaledWaitsFreezeAtTimeScaleZeroAndRealWaitsGoOn) {
@@ -127,7 +129,8 @@ TEST_F(RoutineTest, AParentAwaitingAChildResumesInTheStepTheChildEnds) {
     runner.StartRoutine(runner.Parent());
     world.Step(0.02);
     std::string frame = std::to_string(world.time().frameCount());
-    EXPECT_EQ(runner.steps, (std::vector<std::string>{"child done", "parent resumed in frame " + frame}));
+    EXPECT_EQ(runner.steps,
+              (std::vector<std::string>{"child done", "parent resumed in frame " + frame}));
 }
 
 TEST_F(RoutineTest, StoppingFreesTheFrameAndStopsTheAwaitingParent) {

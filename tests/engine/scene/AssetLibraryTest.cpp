@@ -1,7 +1,6 @@
 // Tests of the asset library: a font from the asset folder first, then the system's fonts.
-#include "engine/scene/AssetLibrary.h"
-
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "engine/scene/AssetKinds.h"
+#include "engine/scene/AssetLibrary.h"
 
 namespace {
 
@@ -26,11 +26,14 @@ TEST(AssetLibraryTest, AFontIsTakenFromTheAssetFolderFirstThenFromTheSystemsFont
     }
     std::ofstream(root / "fonts" / "Quicksand-Bold.ttf") << "shipped";
     engine::AssetLibrary shipped(root);
-    EXPECT_EQ(shipped.Find(fonts, "Quicksand-Bold", why), root / "fonts" / "Quicksand-Bold.ttf") << why;
+    EXPECT_EQ(shipped.Find(fonts, "Quicksand-Bold", why), root / "fonts" / "Quicksand-Bold.ttf")
+        << why;
 
     EXPECT_FALSE(shipped.Find(fonts, "NoSuchFont", why));
-    EXPECT_NE(why.find(fonts.systemFolder), std::string::npos) << "the message names both places: " << why;
-    EXPECT_FALSE(shipped.Find(engine::SpriteRef::kAssetKind, "Quicksand-Bold", why)) << "only fonts look outside";
+    EXPECT_NE(why.find(fonts.systemFolder), std::string::npos)
+        << "the message names both places: " << why;
+    EXPECT_FALSE(shipped.Find(engine::SpriteRef::kAssetKind, "Quicksand-Bold", why))
+        << "only fonts look outside";
     fs::remove_all(root);
 }
 

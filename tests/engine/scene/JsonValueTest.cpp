@@ -31,9 +31,10 @@ JsonValue Report() {
 }
 
 TEST(JsonValueTest, WritesWhatWasBuiltInTheOrderItWasBuilt) {
-    EXPECT_EQ(Report().Dump(),
-              R"({"scene":"GameScene","seed":7,"big":18446744073709551615,"coins":-12,"seconds":60.0,)"
-              R"("share":0.1,"done":true,"nothing":null,"by_minute":[0,15],"empty":{}})");
+    EXPECT_EQ(
+        Report().Dump(),
+        R"({"scene":"GameScene","seed":7,"big":18446744073709551615,"coins":-12,"seconds":60.0,)"
+        R"("share":0.1,"done":true,"nothing":null,"by_minute":[0,15],"empty":{}})");
     JsonValue small = JsonValue::Object();
     small.Set("seed", 7).Set("scene", "GameScene").Set("seed", 8);  // set again: in its place
     EXPECT_EQ(small.Dump(2), "{\n  \"seed\": 8,\n  \"scene\": \"GameScene\"\n}");
@@ -58,8 +59,13 @@ TEST(JsonValueTest, WhatItWritesReadsBackTheSame) {
 // Whatever a caller puts in, the text is JSON: bad bytes and numbers that JSON has no word for.
 TEST(JsonValueTest, WritesJsonEvenOfBytesAndNumbersJsonCannotHold) {
     JsonValue odd = JsonValue::Array();
-    odd.Push(std::string("a\xff" "b\n\"")).Push(std::nan("")).Push(std::numeric_limits<double>::infinity());
-    EXPECT_EQ(odd.Dump(), "[\"a\xef\xbf\xbd" "b\\n\\\"\",null,null]");
+    odd.Push(std::string("a\xff"
+                         "b\n\""))
+        .Push(std::nan(""))
+        .Push(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(odd.Dump(),
+              "[\"a\xef\xbf\xbd"
+              "b\\n\\\"\",null,null]");
 }
 
 // Writes down every event, and stops at the one named.
@@ -89,13 +95,15 @@ private:
 };
 
 TEST(JsonEventsTest, HandsOutTheTextInOrderAndStopsWhenAskedOrAtBadSyntax) {
-    const std::string text = R"({"a": [1, -2, 18446744073709551615, 0.5, "s", null, true], "b": {}})";
+    const std::string text =
+        R"({"a": [1, -2, 18446744073709551615, 0.5, "s", null, true], "b": {}})";
     std::string syntax;
     Recorder all;
     EXPECT_TRUE(engine::ReadJsonEvents(text, all, syntax));
-    EXPECT_EQ(all.seen, (std::vector<std::string>{"{", "key a", "[", "int 1", "int -2", "unsigned 18446744073709551615",
-                                                  "float 0.500000", "string s", "null", "true", "]", "key b", "{",
-                                                  "}", "}"}));
+    EXPECT_EQ(all.seen,
+              (std::vector<std::string>{"{", "key a", "[", "int 1", "int -2",
+                                        "unsigned 18446744073709551615", "float 0.500000",
+                                        "string s", "null", "true", "]", "key b", "{", "}", "}"}));
     EXPECT_TRUE(syntax.empty());
 
     Recorder stopping("key b");

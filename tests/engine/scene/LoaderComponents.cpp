@@ -8,7 +8,8 @@ void PriceRow::Reflect(engine::StructReflector<PriceRow>& r) {
 }
 
 void LoaderStall::OnCreate() {
-    seenOnCreate = (counter ? counter->path() : std::string("none")) + " " + (ledger ? ledger->gameObject().name() : "none");
+    seenOnCreate = (counter ? counter->path() : std::string("none")) + " " +
+                   (ledger ? ledger->gameObject().name() : "none");
 }
 
 ENGINE_REFLECT(LoaderLedger) {
@@ -18,7 +19,9 @@ ENGINE_REFLECT(LoaderLedger) {
         .Method("Explode", &LoaderLedger::Explode);
 }
 
-ENGINE_REFLECT(LoaderSlot) { r.Field("keystring", &LoaderSlot::keystring).Field("home", &LoaderSlot::home); }
+ENGINE_REFLECT(LoaderSlot) {
+    r.Field("keystring", &LoaderSlot::keystring).Field("home", &LoaderSlot::home);
+}
 
 ENGINE_REFLECT(LoaderStall) {
     r.Field("goods", &LoaderStall::goods)

@@ -42,11 +42,13 @@ TEST_F(SceneLoaderTest, BuildsObjectsInSceneOrderWithPrefabsOverridesAndTransfor
     EXPECT_EQ(coconut->tag(), "Station");
     EXPECT_EQ(coconut->transform().localPosition(), glm::vec3(4, 0, 2));
     std::vector<std::string> children;
-    for (const engine::Transform* c : coconut->transform().children()) children.push_back(c->gameObject().name());
+    for (const engine::Transform* c : coconut->transform().children())
+        children.push_back(c->gameObject().name());
     EXPECT_EQ(children, (std::vector<std::string>{"Counter", "Slot1", "Sign"}));
     EXPECT_FALSE(world.Find("/Island/CoconutStall/Counter")->activeSelf());
     EXPECT_TRUE(world.Find("/Island/FishStall/Counter")->activeSelf());
-    EXPECT_EQ(world.Find("/Island/FishStall/Slot1")->transform().localPosition(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(world.Find("/Island/FishStall/Slot1")->transform().localPosition(),
+              glm::vec3(1, 0, 0));
     EXPECT_NEAR(world.Find("/Island")->transform().localEulerAngles().y, 90.0f, 1e-3f);
 }
 
@@ -62,7 +64,8 @@ TEST_F(SceneLoaderTest, WritesFieldsOfEveryKindAndResolvesPrefabReferencesPerIns
     EXPECT_EQ(fish.points[1].get(), world.Find("/Island/FishStall/Slot1"));
     EXPECT_EQ(fish.points[2].get(), world.Find("/Shop"));
     EXPECT_EQ(fish.ledger.get(), &On<LoaderLedger>("/Shop"));
-    // A list replaces the class's default elements; a record's missing keys keep the record's defaults.
+    // A list replaces the class's default elements; a record's missing keys keep the record's
+    // defaults.
     ASSERT_EQ(fish.prices.size(), 2u);
     EXPECT_EQ(fish.prices[0].level, 1);
     EXPECT_FLOAT_EQ(fish.prices[0].price, 2.5f);
@@ -74,21 +77,25 @@ TEST_F(SceneLoaderTest, WritesFieldsOfEveryKindAndResolvesPrefabReferencesPerIns
     EXPECT_EQ(fish.total, 5000000000LL);
     engine::Transform& probe = world.Find("/Shop")->transform();
     probe.SetLocalEulerAngles({0, 90, 0});
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(glm::vec4(fish.facing.x, fish.facing.y, fish.facing.z, fish.facing.w),
-                                           glm::vec4(probe.localRotation().x, probe.localRotation().y,
-                                                     probe.localRotation().z, probe.localRotation().w),
-                                           1e-6f)));
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(glm::vec4(fish.facing.x, fish.facing.y, fish.facing.z, fish.facing.w),
+                          glm::vec4(probe.localRotation().x, probe.localRotation().y,
+                                    probe.localRotation().z, probe.localRotation().w),
+                          1e-6f)));
 
     // The nested prefab: "." is each instance's own root; the override reaches only one instance.
-    EXPECT_EQ(On<LoaderSlot>("/Island/CoconutStall/Slot1").home.get(), world.Find("/Island/CoconutStall/Slot1"));
-    EXPECT_EQ(On<LoaderSlot>("/Island/FishStall/Slot1").home.get(), world.Find("/Island/FishStall/Slot1"));
+    EXPECT_EQ(On<LoaderSlot>("/Island/CoconutStall/Slot1").home.get(),
+              world.Find("/Island/CoconutStall/Slot1"));
+    EXPECT_EQ(On<LoaderSlot>("/Island/FishStall/Slot1").home.get(),
+              world.Find("/Island/FishStall/Slot1"));
     EXPECT_EQ(On<LoaderSlot>("/Island/CoconutStall/Slot1").keystring, "gs.coconut.slot1");
     EXPECT_EQ(On<LoaderSlot>("/Island/FishStall/Slot1").keystring, "slot.default");
 }
 
 TEST_F(SceneLoaderTest, OnCreateSeesEveryReferenceAndEnabledFlagsHold) {
     Load("LoaderHarbour");
-    EXPECT_EQ(On<LoaderStall>("/Island/CoconutStall").seenOnCreate, "/Island/CoconutStall/Counter Shop");
+    EXPECT_EQ(On<LoaderStall>("/Island/CoconutStall").seenOnCreate,
+              "/Island/CoconutStall/Counter Shop");
     EXPECT_EQ(On<LoaderStall>("/Island/FishStall").seenOnCreate, "/Island/FishStall/Counter Shop");
     EXPECT_FALSE(On<LoaderButton>("/Island/CoconutStall/Sign").enabled());
     EXPECT_TRUE(On<LoaderLedger>("/Shop").enabled());

@@ -28,7 +28,8 @@ TEST_F(SceneManagerTest, LoadingByIndexReplacesTheSceneAtTheEndOfTheFrame) {
     world.scenes().LoadScene(1);
     EXPECT_NE(world.Find("/BootOnly"), nullptr);  // still there until the frame ends
     world.Step(0.02);
-    EXPECT_EQ(Journal(), (Lines{"boot.OnDisable", "boot.OnDestroy", "shop.OnCreate", "shop.OnEnable"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"boot.OnDisable", "boot.OnDestroy", "shop.OnCreate", "shop.OnEnable"}));
     EXPECT_EQ(world.Find("/BootOnly"), nullptr);
     ASSERT_NE(world.Find("/Keeper"), nullptr);
     EXPECT_EQ(world.scenes().activeSceneName(), "Level");

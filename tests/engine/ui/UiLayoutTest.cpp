@@ -23,8 +23,8 @@ TEST(UiLayoutTest, CanvasScaleFollowsTheScreenAndTheMatchFactor) {
         float expected;
     };
     const Case cases[] = {
-        {540, 960, 0.0f, 0.5f},    {540, 960, 1.0f, 0.5f},      {1080, 1920, 0.5f, 1.0f},
-        {1080, 1080, 0.0f, 1.0f},  {1080, 1080, 1.0f, 0.5625f}, {1080, 1080, 0.5f, 0.75f},
+        {540, 960, 0.0f, 0.5f},       {540, 960, 1.0f, 0.5f},      {1080, 1920, 0.5f, 1.0f},
+        {1080, 1080, 0.0f, 1.0f},     {1080, 1080, 1.0f, 0.5625f}, {1080, 1080, 0.5f, 0.75f},
         {2160, 1920, 0.5f, 1.41421f},
     };
     for (const Case& c : cases) {
@@ -46,8 +46,10 @@ TEST(UiLayoutTest, ACanvasThatFitsTheSafeAreaKeepsItsEdgesClearOfATallPhonesNotc
     const Case cases[] = {
         {1080, 1920, true, 1920, 0},  // 16:9: safe all over
         {1080, 2340, false, 2340, 0},
-        {1080, 2340, true, 2340 * (1 - engine::Screen::kNotchBand), 2340 * engine::Screen::kHomeBand},
-        {540, 1170, true, 1170 * (1 - engine::Screen::kNotchBand), 1170 * engine::Screen::kHomeBand},
+        {1080, 2340, true, 2340 * (1 - engine::Screen::kNotchBand),
+         2340 * engine::Screen::kHomeBand},
+        {540, 1170, true, 1170 * (1 - engine::Screen::kNotchBand),
+         1170 * engine::Screen::kHomeBand},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.fit ? " fitting" : ""));
@@ -58,12 +60,14 @@ TEST(UiLayoutTest, ACanvasThatFitsTheSafeAreaKeepsItsEdgesClearOfATallPhonesNotc
         rect.anchorMin = {0, 0};
         rect.anchorMax = {1, 1};
         ExpectRect(rect.ScreenRect(), {{0, c.bottom}, {static_cast<float>(c.width), c.top}});
-        EXPECT_NEAR(scene.canvas.scaleFactor(), c.width / 1080.0f, 1e-4f) << "the scale follows the whole screen";
+        EXPECT_NEAR(scene.canvas.scaleFactor(), c.width / 1080.0f, 1e-4f)
+            << "the scale follows the whole screen";
     }
     // A platform that knows its insets has the last word.
     ui_test::UiScene scene;
     scene.canvas.fitSafeArea = true;
-    scene.world.Service<engine::Screen>().SetPlatformSafeArea(engine::ScreenArea{{10, 20}, {1070, 1800}});
+    scene.world.Service<engine::Screen>().SetPlatformSafeArea(
+        engine::ScreenArea{{10, 20}, {1070, 1800}});
     auto& rect = *scene.AddImage("Hud", {0, 0}, {0, 0}).GetComponent<engine::RectTransform>();
     rect.anchorMin = {0, 0};
     rect.anchorMax = {1, 1};
@@ -77,11 +81,41 @@ TEST(UiLayoutTest, AnchoredRectsForCentredAndStretchedAnchors) {
         UiRect expected;  // on a 540 x 960 screen: half the canvas units
     };
     const Case cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, -200}, {200, 100}, {{270, 355}, {370, 405}}},
-        {"pivot bottom-left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {200, 100}, {{270, 480}, {370, 530}}},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-20, -40}, {200, 100}, {{430, 890}, {530, 940}}},
-        {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {{25, 50}, {515, 910}}},
-        {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 300}, {{0, 805}, {540, 955}}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, -200},
+         {200, 100},
+         {{270, 355}, {370, 405}}},
+        {"pivot bottom-left",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {200, 100},
+         {{270, 480}, {370, 530}}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -40},
+         {200, 100},
+         {{430, 890}, {530, 940}}},
+        {"stretched with a margin",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -200},
+         {{25, 50}, {515, 910}}},
+        {"stretched across the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, -10},
+         {0, 300},
+         {{0, 805}, {540, 955}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +135,8 @@ TEST(UiLayoutTest, AnchoredRectsForCentredAndStretchedAnchors) {
 TEST(UiLayoutTest, ChildrenFollowTheirParentItsScaleAndScreenPositionWrites) {
     ui_test::UiScene scene;
     engine::GameObject& panel = scene.AddImage("Panel", {0, 0}, {400, 200});
-    auto& child = *scene.AddImage("Badge", {0, 0}, {50, 50}, &panel).GetComponent<engine::RectTransform>();
+    auto& child =
+        *scene.AddImage("Badge", {0, 0}, {50, 50}, &panel).GetComponent<engine::RectTransform>();
     child.anchorMin = child.anchorMax = {1, 1};
     ExpectRect(child.ScreenRect(), {{715, 1035}, {765, 1085}});
 

@@ -23,25 +23,37 @@ struct Sequence {
 
 TEST(UiPointerEventsTest, PressReleaseAndDragSequencesOnTwoButtons) {
     const std::vector<Sequence> cases = {
-        {"tap", {{InputEvent::Press(kOverA)}, {InputEvent::Release(kOverA)}}, {"A:enter", "A:down", "A:up", "A:click"}},
+        {"tap",
+         {{InputEvent::Press(kOverA)}, {InputEvent::Release(kOverA)}},
+         {"A:enter", "A:down", "A:up", "A:click"}},
         {"tap within one frame",
          {{InputEvent::Press(kOverA), InputEvent::Release(kOverA)}},
          {"A:enter", "A:down", "A:up", "A:click"}},
         {"drag off, release outside",
-         {{InputEvent::Press(kOverA)}, {InputEvent::Move(kOverNothing)}, {InputEvent::Release(kOverNothing)}},
+         {{InputEvent::Press(kOverA)},
+          {InputEvent::Move(kOverNothing)},
+          {InputEvent::Release(kOverNothing)}},
          {"A:enter", "A:down", "A:exit", "A:up"}},
         {"drag off and back",
-         {{InputEvent::Press(kOverA)}, {InputEvent::Move(kOverNothing)}, {InputEvent::Move(kOverA)},
+         {{InputEvent::Press(kOverA)},
+          {InputEvent::Move(kOverNothing)},
+          {InputEvent::Move(kOverA)},
           {InputEvent::Release(kOverA)}},
          {"A:enter", "A:down", "A:exit", "A:enter", "A:up", "A:click"}},
         {"release over another button",
          {{InputEvent::Press(kOverA)}, {InputEvent::Move(kOverB)}, {InputEvent::Release(kOverB)}},
          {"A:enter", "A:down", "A:exit", "B:enter", "A:up"}},
-        {"hover only", {{InputEvent::Move(kOverA)}, {InputEvent::Move(kOverNothing)}}, {"A:enter", "A:exit"}},
+        {"hover only",
+         {{InputEvent::Move(kOverA)}, {InputEvent::Move(kOverNothing)}},
+         {"A:enter", "A:exit"}},
         {"press outside, release over a button",
-         {{InputEvent::Press(kOverNothing)}, {InputEvent::Move(kOverA)}, {InputEvent::Release(kOverA)}},
+         {{InputEvent::Press(kOverNothing)},
+          {InputEvent::Move(kOverA)},
+          {InputEvent::Release(kOverA)}},
          {"A:enter"}},
-        {"still pointer between events", {{InputEvent::Press(kOverA)}, {}, {}, {}}, {"A:enter", "A:down"}},
+        {"still pointer between events",
+         {{InputEvent::Press(kOverA)}, {}, {}, {}},
+         {"A:enter", "A:down"}},
     };
     for (const Sequence& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +76,8 @@ TEST(UiPointerEventsTest, TheTopmostElementTakesThePress) {
 
     auto names = [&] {
         std::vector<std::string> found;
-        for (engine::Graphic* g : scene.events().RaycastAll(kOverA)) found.push_back(g->gameObject().name());
+        for (engine::Graphic* g : scene.events().RaycastAll(kOverA))
+            found.push_back(g->gameObject().name());
         return found;
     };
     EXPECT_EQ(names(), (Log{"Over", "Under", "Popup"}));
@@ -80,7 +93,8 @@ TEST(UiPointerEventsTest, AnElementWithoutHandlerPassesItsEventsToTheNearestPare
     engine::GameObject& button = scene.AddImage("Button", {0, 0}, {400, 200});
     scene.Listen(button);
     scene.AddImage("Icon", {-100, 0}, {100, 100}, &button);
-    auto& label = scene.world.CreateObject("Label", &button.transform()).AddComponent<engine::Text>();
+    auto& label =
+        scene.world.CreateObject("Label", &button.transform()).AddComponent<engine::Text>();
     label.gameObject().AddComponent<engine::RectTransform>().sizeDelta = {400, 200};
 
     scene.Frame({InputEvent::Press({440, 960})});  // on the icon
@@ -122,7 +136,8 @@ constexpr const char* kBuyButtonScene = R"({ "objects": [
 
 TEST(UiPointerEventsTest, BindingsAuthoredInSceneDataFireInListOrderWithTheirArguments) {
     ui_test::UiScene scene;
-    const engine::SceneReadResult read = engine::ReadSceneText(ISLAND_FIXTURE_DIR, kBuyButtonScene, "buy.json");
+    const engine::SceneReadResult read =
+        engine::ReadSceneText(ISLAND_FIXTURE_DIR, kBuyButtonScene, "buy.json");
     ASSERT_TRUE(read.problems.empty()) << read.problems.front();
     engine::BuildScene(scene.world, *read.data);
     auto& recorder = *scene.world.Find("/Shop")->GetComponent<UiBindingRecorder>();

@@ -7,7 +7,8 @@ ENGINE_REFLECT(UiPointerLog) {}
 
 engine::GameObject& UiScene::AddImage(const std::string& name, glm::vec2 offset, glm::vec2 size,
                                       engine::GameObject* parent) {
-    engine::GameObject& object = world.CreateObject(name, &(parent ? *parent : canvasObject).transform());
+    engine::GameObject& object =
+        world.CreateObject(name, &(parent ? *parent : canvasObject).transform());
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.anchoredPosition = offset;
     rect.sizeDelta = size;

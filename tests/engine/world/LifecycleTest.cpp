@@ -38,7 +38,8 @@ TEST_F(LifecycleTest, SceneWavesFollowExecutionOrderThenSceneOrder) {
     Add(c, "c");
     Add(a, "a2");
     world.lifecycle().EndBatch();
-    EXPECT_EQ(Take(), (Lines{"b.OnCreate", "b.OnEnable", "a.OnCreate", "a.OnEnable", "a2.OnCreate", "a2.OnEnable"}));
+    EXPECT_EQ(Take(), (Lines{"b.OnCreate", "b.OnEnable", "a.OnCreate", "a.OnEnable", "a2.OnCreate",
+                             "a2.OnEnable"}));
 
     world.Step(0.02);
     EXPECT_EQ(Take(), (Lines{"b.OnFirstFrame", "a.OnFirstFrame", "a2.OnFirstFrame"}));
@@ -95,7 +96,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndTakesTheSubtree) {
     EXPECT_TRUE(parentRef);  // reads as alive until the end of the frame
     Take();
     world.Step(0.02);
-    EXPECT_EQ(Take(), (Lines{"p.OnFirstFrame", "c.OnFirstFrame", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_EQ(Take(), (Lines{"p.OnFirstFrame", "c.OnFirstFrame", "p.OnDisable", "c.OnDisable",
+                             "p.OnDestroy", "c.OnDestroy"}));
     EXPECT_FALSE(parentRef);
     EXPECT_TRUE(childRef == nullptr);
     EXPECT_THROW(childRef->name(), engine::Fault);
@@ -165,7 +167,8 @@ TEST_F(LifecycleTest, InstantiateRepointsReferencesInsideTheTemplateAndKeepsOthe
     EXPECT_EQ(partClone.transform().localPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(clone.transform().parent(), &holder.transform());
     EXPECT_EQ(innerClone->GetComponentInParent<Probe>(), innerClone);
-    EXPECT_EQ(partClone.transform().parent()->gameObject().GetComponentInParent<Probe>(), rootClone);
+    EXPECT_EQ(partClone.transform().parent()->gameObject().GetComponentInParent<Probe>(),
+              rootClone);
 }
 
 TEST_F(LifecycleTest, ACloneOfAnActiveTemplateWakesDuringTheCallAndStartsNextFrame) {
@@ -202,7 +205,8 @@ TEST_F(LifecycleTest, FindComponentsWalksActiveObjectsInSceneOrder) {
     hidden.SetActive(false);
     EXPECT_EQ(world.FindComponents<Probe>(), (std::vector<Probe*>{&pb, &pc}));
     Probe& ph = *hidden.GetComponent<Probe>();
-    EXPECT_EQ(world.FindComponents<Probe>(engine::World::FindInactive::Include), (std::vector<Probe*>{&pb, &pc, &ph}));
+    EXPECT_EQ(world.FindComponents<Probe>(engine::World::FindInactive::Include),
+              (std::vector<Probe*>{&pb, &pc, &ph}));
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ ScratchAssets::ScratchAssets() {
     fs::create_directories(root_);
     for (const auto& entry : fs::directory_iterator(GameAssetDir())) {
         const fs::path target = root_ / entry.path().filename();
-        if (entry.is_directory() && (entry.path().filename() == "scenes" || entry.path().filename() == "prefabs"))
+        if (entry.is_directory() &&
+            (entry.path().filename() == "scenes" || entry.path().filename() == "prefabs"))
             fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_symlink(entry.path(), target);
+        else fs::create_symlink(entry.path(), target);
     }
 }
 
@@ -40,7 +40,8 @@ ScratchAssets::~ScratchAssets() {
 }
 
 void ScratchAssets::Write(const fs::path& relative, std::string_view text) const {
-    std::ofstream(root_ / relative, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(root_ / relative, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace fuzz_support

@@ -13,7 +13,8 @@ namespace fuzz_support {
 // aborts, which libFuzzer reports as a crash and saves the input for.
 inline void Require(bool holds, std::string_view what) {
     if (holds) return;
-    std::fprintf(stderr, "fuzz property broken: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::fprintf(stderr, "fuzz property broken: %.*s\n", static_cast<int>(what.size()),
+                 what.data());
     std::abort();
 }
 

@@ -9,11 +9,14 @@
 
 namespace fuzz_support {
 
-void CheckScene(const std::filesystem::path& assetDir, std::string_view text, std::string_view fileName) {
+void CheckScene(const std::filesystem::path& assetDir, std::string_view text,
+                std::string_view fileName) {
     const engine::SceneReadResult result = engine::ReadSceneText(assetDir, text, fileName);
-    Require((result.data != nullptr) == result.problems.empty(), "a scene gives data exactly when it has no problems");
+    Require((result.data != nullptr) == result.problems.empty(),
+            "a scene gives data exactly when it has no problems");
     for (const std::string& problem : result.problems)
-        Require(problem.starts_with(fileName) || problem.starts_with("... and "), "a problem names the file: " + problem);
+        Require(problem.starts_with(fileName) || problem.starts_with("... and "),
+                "a problem names the file: " + problem);
     if (!result.data) return;
 
     engine::WorldSettings settings;
