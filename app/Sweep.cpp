@@ -214,6 +214,7 @@ SweepSummary Summarize(const std::vector<SweepRun>& runs, int untilIslands) {
     SweepSummary summary;
     for (const std::string& name : names) {
         std::vector<std::optional<double>> times;
+        times.reserve(runs.size());
         for (const SweepRun& run : runs) times.push_back(TimeTo(run, name));
         summary.milestones.emplace_back(name, SpreadOf(std::move(times), Worse::Later));
     }

@@ -95,4 +95,4 @@ std::optional<std::vector<SweepRun>> PlaySweep(const SweepOptions& options, int&
 
 // The command: plays the sweep (one simulator child process a seed) and prints its report of the
 // times to the milestones and the coins per minute; returns 0, or PlaySweep's exit code.
-int RunSweep(const SweepOptions& options);
+int RunSweep(const SweepOptions& given);

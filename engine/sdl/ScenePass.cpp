@@ -213,7 +213,8 @@ void ScenePass::Walk(const Transform& transform, const glm::mat4& parentMatrix) 
     const glm::mat4 matrix = parentMatrix * LocalMatrix(transform);
     for (const auto& component : object.components()) {
         // The exact type first: most components draw nothing, and a cast to find out costs more.
-        const std::type_info& type = typeid(*component);
+        const Component& c = *component;
+        const std::type_info& type = typeid(c);
         if (type == typeid(Shape)) {
             const auto& shape = static_cast<const Shape&>(*component);
             if (shape.enabled() && shape.colour.a > 0) {

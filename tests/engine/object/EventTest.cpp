@@ -79,7 +79,8 @@ TEST(EventTest, ASubscriptionMovesItsHandlerAndOutlivesItsEventSafely) {
         engine::Subscription a = coins.Subscribe([&](long, bool) { calls.push_back("a"); });
         engine::Subscription b = coins.Subscribe([&](long, bool) { calls.push_back("b"); });
         kept = std::move(a);  // the handler stays; the moved-from handle is empty
-        EXPECT_FALSE(a);
+        EXPECT_FALSE(
+            a);  // NOLINT(bugprone-use-after-move): a moved-from handle is empty, on purpose
         a.Reset();
         b = coins.Subscribe([&](long, bool) { calls.push_back("c"); });  // b's old handler leaves
         coins.Raise(1, true);
