@@ -1,7 +1,8 @@
 // The save import over any bytes: it never throws or crashes, imports all of a file or nothing,
 // and what it accepts is a valid set of values that survives an export and a second import.
 // The same bytes also serve as a set of values to export, which must read back unchanged whenever
-// every name and string is plain text (valid UTF-8 with no control character).
+// every name and string is plain text (valid UTF-8 with no control character) and every one of
+// the game's own keys holds its own type.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,8 @@
 #include <variant>
 
 #include "app/SaveExport.h"
+#include "engine/prefs/PrefsKey.h"
+#include "state/SaveKeys.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 namespace {
@@ -85,7 +88,10 @@ void CheckExport(ByteReader input) {
             allValid = allValid && IsPlainText(text);
             value = std::move(text);
         }
-        allValid = allValid && !key.empty() && IsPlainText(key);
+        // The game's own keys hold the type the game reads them as; another one is refused.
+        const save_keys::Entry* own = save_keys::OwnEntry(key);
+        const bool ownType = !own || !own->type || *own->type == engine::PrefsTypeOf(value);
+        allValid = allValid && !key.empty() && IsPlainText(key) && ownType;
         values.insert_or_assign(std::move(key), std::move(value));
     }
     const SaveExportParse parsed = ParseSaveExport(FormatSaveExport(values));
