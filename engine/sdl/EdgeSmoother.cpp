@@ -22,36 +22,35 @@ void main() {
 )";
 
 // Each pixel on a high-contrast edge leans toward its neighbour across the edge, by how much
-// the edge stands out against the local contrast: the stair-steps of a slanted edge become a
-// ramp. Five unfiltered reads a pixel, which a rasteriser on the CPU can afford where the
-// filtered reads of FXAA proper cost more than the whole world.
+// the edge stands out against its largest step to a neighbour: the stair-steps of a slanted edge
+// become a ramp. Five unfiltered reads a pixel, which a rasteriser on the CPU can afford where the
+// filtered reads of FXAA proper cost more than the whole world. llvmpipe runs every line of this
+// for every pixel (it shades blocks of pixels under masks, a branch skips nothing), so the test
+// and the blend are written with as few operations as they need: the steps to the neighbours
+// taken once, the largest of them standing in for the local range, and no early return.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D world;
 uniform ivec2 last;  // the highest pixel coordinates
 out vec4 fragColour;
-float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
 vec3 at(ivec2 p) { return texelFetch(world, clamp(p, ivec2(0), last), 0).rgb; }
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     vec3 centre = at(p);
     vec3 north = at(p + ivec2(0, 1)), south = at(p - ivec2(0, 1));
     vec3 east = at(p + ivec2(1, 0)), west = at(p - ivec2(1, 0));
-    float lM = luma(centre), lN = luma(north), lS = luma(south), lE = luma(east), lW = luma(west);
-    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
-    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
-    float range = lMax - lMin;
-    if (range < max(0.05, lMax * 0.15)) {
-        fragColour = vec4(centre, 1.0);
-        return;
-    }
-    // How far the centre stands from its neighbours' mean, against the local range: 1 on a lone
-    // step of a stair, small along the straight run of an edge.
-    float lean = clamp(abs((lN + lS + lE + lW) * 0.25 - lM) / range, 0.0, 1.0);
-    lean = lean * lean * (3.0 - 2.0 * lean) * 0.5;
-    bool acrossRows = abs(lN + lS - 2.0 * lM) >= abs(lE + lW - 2.0 * lM);
-    vec3 other = acrossRows ? (abs(lN - lM) >= abs(lS - lM) ? north : south)
-                            : (abs(lE - lM) >= abs(lW - lM) ? east : west);
+    float lM = dot(centre, kLuma);
+    // The steps in luma to the north, south, east and west neighbours.
+    vec4 d = vec4(dot(north, kLuma), dot(south, kLuma), dot(east, kLuma), dot(west, kLuma)) - lM;
+    vec4 a = abs(d);
+    float largest = max(max(a.x, a.y), max(a.z, a.w));
+    // How far the centre stands from its neighbours' mean, against its largest step: 1 on a lone
+    // step of a stair, small along the straight run of an edge; nothing on a low-contrast edge.
+    float lean = clamp(abs(dot(d, vec4(0.25))) / max(largest, 1.0 / 256.0), 0.0, 1.0);
+    lean = lean * lean * (1.5 - lean) * float(largest >= 0.05 + lM * 0.15);
+    vec3 other = abs(d.x + d.y) >= abs(d.z + d.w) ? (a.x >= a.y ? north : south)
+                                                  : (a.z >= a.w ? east : west);
     fragColour = vec4(mix(centre, other, lean), 1.0);
 }
 )";
