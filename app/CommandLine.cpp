@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -210,19 +209,7 @@ Subcommand AddSim(CLI::App& app, CommandSettings& settings) {
         }
         return true;
     };
-    auto run = [&settings] {
-        SimOptions sim = settings.sim;
-        // The report names its seed, so that a run drawn from the clock can be played again.
-        if (sim.seed == 0) {
-            sim.seed = static_cast<std::uint64_t>(std::time(nullptr));
-            std::fprintf(
-                stderr,
-                "island sim: seed %llu, from the clock (--seed %llu plays this run again)\n",
-                static_cast<unsigned long long>(sim.seed),
-                static_cast<unsigned long long>(sim.seed));
-        }
-        return RunSim(sim);
-    };
+    auto run = [&settings] { return RunSim(settings.sim); };
     return {simulate, finish, run};
 }
 

@@ -79,7 +79,9 @@ engine::JsonValue Report(const SimOptions& options, engine::World& world,
         .Set("peak_memory_mib", PeakResidentMiB());
 
     engine::JsonValue report = engine::JsonValue::Object();
-    report.Set("scene", options.scene).Set("seed", options.seed).Set("policy", options.policy);
+    report.Set("scene", options.scene)
+        .Set("seed", world.settings().seed)
+        .Set("policy", options.policy);
     if (options.script) report.Set("script", options.script->filename().string());
     report.Set("game_seconds", world.time().time())
         .Set("frames", world.time().frameCount())
@@ -146,6 +148,12 @@ std::optional<std::string> Simulate(const SimOptions& options) {
         options.script);
     if (!game) return std::nullopt;
     engine::World* world = game->world.get();
+    // The report names its seed, so that a run drawn from the clock can be played again.
+    if (options.seed == 0)
+        std::fprintf(stderr,
+                     "island sim: seed %llu, from the clock (--seed %llu plays this run again)\n",
+                     static_cast<unsigned long long>(world->settings().seed),
+                     static_cast<unsigned long long>(world->settings().seed));
     world->log().SetEchoToStderr(!options.json);
     world->ProfileService<engine::Navigation>();
     world->time().SetTargetFrameRate(options.framesPerSecond);

@@ -24,8 +24,9 @@ constexpr int kMaxPhysicsStepsPerFrame = 64;
 
 World::World(WorldSettings settings)
     : settings_(std::move(settings)), prefs_(std::make_unique<MemoryPrefsStore>(log_)) {
-    random_.Seed(settings_.seed != 0 ? settings_.seed
-                                     : static_cast<std::uint64_t>(std::time(nullptr)));
+    // The seed drawn from the clock is kept, so that a run can say which it played.
+    if (settings_.seed == 0) settings_.seed = static_cast<std::uint64_t>(std::time(nullptr));
+    random_.Seed(settings_.seed);
     scenes_ = std::make_unique<SceneManager>(*this);
 }
 

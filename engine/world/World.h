@@ -38,8 +38,8 @@ struct FaultRecord {
 
 struct WorldSettings {
     std::filesystem::path assetDir;  // scenes, prefabs, sprites, sounds; empty: none
-    std::uint64_t seed = 0;          // 0: seeded from the clock
-    bool developerTools = false;     // objects tagged kDeveloperToolTag load active
+    std::uint64_t seed = 0;       // 0: seeded from the clock (settings() then names the seed drawn)
+    bool developerTools = false;  // objects tagged kDeveloperToolTag load active
 };
 
 // The running game: every scene object, the engine services, and the frame loop.

@@ -8,6 +8,7 @@
 
 #include "engine/object/Fault.h"
 #include "engine/random/Random.h"
+#include "engine/world/World.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,18 @@ TEST(RandomTest, SameSeedGivesSameSequenceOfEveryKind) {
     Random fresh(7);
     EXPECT_EQ(a.Range(0, 1'000'000), fresh.Range(0, 1'000'000));
     EXPECT_NE(Random(1).Range(0, 1'000'000), Random(2).Range(0, 1'000'000));
+}
+
+// A run seeded from the clock can say which seed it drew, and that seed plays it again.
+TEST(RandomTest, AWorldSeededFromTheClockNamesTheSeedThatReplaysIt) {
+    World drawn;
+    const std::uint64_t seed = drawn.settings().seed;
+    ASSERT_NE(seed, 0u);
+    WorldSettings again;
+    again.seed = seed;
+    World replay(again);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(drawn.random().Range(0, 1'000'000), replay.random().Range(0, 1'000'000));
 }
 
 // Recorded runs replay only if a seed gives these numbers on every platform and compiler.
