@@ -21,18 +21,15 @@ bool Behaviour::isActiveAndEnabled() const {
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     // Like a mature engine: an inactive behaviour cannot start a routine; it would stop at once.
-    if (!isActiveAndEnabled()) {
-        world().log().Warning("StartRoutine on " + classInfo().name + " at " + gameObject().path() +
-                              ": the behaviour is inactive or disabled; the routine does not run");
-        return {};
-    }
+    if (!ActiveOrWarn("StartRoutine", "the routine does not run")) return {};
     return world().scheduler().Start(*this, std::move(routine));
 }
 
-bool Behaviour::CanListen() const {
+bool Behaviour::ActiveOrWarn(std::string_view call, std::string_view outcome) const {
     if (isActiveAndEnabled()) return true;
-    world().log().Warning("Listen on " + classInfo().name + " at " + gameObject().path() +
-                          ": the behaviour is inactive or disabled; nothing is subscribed");
+    world().log().Warning(std::string(call) + " on " + classInfo().name + " at " +
+                          gameObject().path() + ": the behaviour is inactive or disabled; " +
+                          std::string(outcome));
     return false;
 }
 

@@ -41,7 +41,8 @@ public:
     // on one event earlier.
     template <class... Args, class Handler>
     void Listen(Event<Args...>& event, Handler&& handler) {
-        if (CanListen()) listens_.push_back(event.Subscribe(std::forward<Handler>(handler)));
+        if (ActiveOrWarn("Listen", "nothing is subscribed"))
+            listens_.push_back(event.Subscribe(std::forward<Handler>(handler)));
     }
     template <class... Args>
     void StopListening(const Event<Args...>& event) {
@@ -68,7 +69,9 @@ private:
     friend class Lifecycle;
     friend class Scheduler;
 
-    bool CanListen() const;
+    // Whether the behaviour is active and enabled; if not, warns that `call` is refused and what
+    // follows (`outcome`).
+    bool ActiveOrWarn(std::string_view call, std::string_view outcome) const;
 
     bool enabled_ = true;
     bool created_ = false;       // OnCreate has run
