@@ -1,7 +1,11 @@
 // Tests of whole rendered frames: a level with its HUD, few GL calls, depth, smoothed edges.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -201,6 +206,40 @@ TEST(WorldRendererEdges, ASlantedEdgeIsSmoothedWhileFlatAreasKeepTheirColours) {
     EXPECT_GE(blends, 1) << "the edge is a step in sky and red alone";
     EXPECT_TRUE(Reddish(At(stage.target, stage.ScreenOf({0, 0, 0}))));
     EXPECT_EQ(stage.target.PixelAt(2, 2), stage.target.PixelAt(3, 3)) << "the sky stays one colour";
+}
+
+TEST(WorldRendererSprites, APictureDrawnFarSmallerThanMadeShowsItsMeanColour) {
+    // Columns one texel wide, black and white by turns: drawn at a tenth of its size, only its
+    // smaller levels can show the grey mean; the full picture sampled alone shows the stripes, and
+    // a texture without those levels shows black.
+    testing_support::TempFolder folder("stripes");
+    constexpr int kSize = 64;
+    SDL_Surface* stripes =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(stripes, nullptr);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            auto* p = static_cast<std::uint8_t*>(stripes->pixels) + y * stripes->pitch + 4 * x;
+            p[0] = p[1] = p[2] = x % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    const std::filesystem::path file = folder.path() / "Stripes.png";
+    ASSERT_EQ(IMG_SavePNG(stripes, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(stripes);
+
+    Stage stage(true);
+    auto& sprite = stage.world.CreateObject("Stripes").AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = {"Stripes", file};
+    sprite.size = {0.2f, 0.2f};  // 6 pixels across for 64 texels
+    sprite.billboard = true;
+    sprite.colour = {1, 1, 1, 1};
+    stage.Draw();
+    const glm::vec2 centre = stage.ScreenOf({0, 0, 0});
+    for (int dx = -1; dx <= 1; ++dx) {
+        const Rgba p = At(stage.target, centre + glm::vec2(dx, 0));
+        EXPECT_TRUE(p.r > 90 && p.r < 170 && p.g > 90 && p.g < 170)
+            << int(p.r) << " " << int(p.g) << " " << int(p.b) << " at " << dx;
+    }
 }
 
 TEST(WorldRendererRing, ShowsMoreOfTheRingAsItsArcRunsDown) {
