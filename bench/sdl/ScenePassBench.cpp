@@ -19,6 +19,7 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/ScenePass.h"
+#include "engine/sdl/SceneTarget.h"
 #include "engine/world/World.h"
 
 namespace {
@@ -42,6 +43,7 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     world->Service<engine::Screen>().SetSize(width, height);
     engine::ModelLibrary models;
     engine::sdl::ScenePass pass(models);
+    engine::sdl::SceneTarget scene;
     const double step = world->time().fixedStep();
     engine::sdl::FrameStats stats;
     // The first frames build the driver's shader variants, once per run; the loop measures the
@@ -49,8 +51,10 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) {
         world->Step(step);
         target.BeginFrame();
+        pass.DrawShadowMap(*world, *engine::Camera::Main(*world), stats);
+        scene.Begin({width, height});
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        pass.Draw(*world, *engine::Camera::Main(*world), width, height, stats);
+        pass.Draw(*world, scene, stats);
         target.EndFrame();
     }
     glFinish();
@@ -59,11 +63,13 @@ void BM_ScenePassOfBusiestLevel(benchmark::State& state) {
         world->Step(step);
         const engine::Camera* camera = engine::Camera::Main(*world);
         target.BeginFrame();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         stats = {};
         const auto start = std::chrono::steady_clock::now();
         const double threadStart = ThreadSeconds();
-        pass.Draw(*world, *camera, width, height, stats);
+        pass.DrawShadowMap(*world, *camera, stats);
+        scene.Begin({width, height});
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        pass.Draw(*world, scene, stats);
         threadSeconds += ThreadSeconds() - threadStart;
         const auto end = std::chrono::steady_clock::now();
         // The rasteriser finishes outside the measured time, so no frame waits on the last one.

@@ -1,4 +1,4 @@
-// A depth-only framebuffer the shaders read back: the sun's shadow map and the sea's depth picture.
+// A depth-only framebuffer the shaders read back: the sun's shadow map and the world's depth.
 #include "engine/sdl/DepthTarget.h"
 
 namespace engine::sdl {

@@ -120,6 +120,13 @@ std::string GlContext::versionName() const {
     return GlString(GL_VERSION);
 }
 
+bool RasterisesOnCpu() {
+    const std::string renderer = GlString(GL_RENDERER);
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 std::string TakeGlErrors(const char* where) {
     std::string out;
     // A context that is lost can report errors for ever; a handful says enough.

@@ -49,6 +49,10 @@ private:
     bool ownsVideo_;
 };
 
+// Whether the current context draws with a rasteriser that runs on the CPU (Mesa's llvmpipe or
+// softpipe, SwiftShader), which gains from having work handed over early where a GPU would not.
+bool RasterisesOnCpu();
+
 // Every GL error raised since the last call, as "GL_INVALID_ENUM, ..." ("" when none), which
 // clears them. `where` names the step for the message.
 std::string TakeGlErrors(const char* where = nullptr);

@@ -20,6 +20,7 @@
 #include "engine/render/ModelPoser.h"
 #include "engine/render/Shape.h"
 #include "engine/render/Water.h"
+#include "engine/sdl/GlContext.h"
 #include "engine/sdl/LinearColour.h"
 #include "engine/sdl/SceneShaders.h"
 #include "engine/world/World.h"
@@ -68,7 +69,8 @@ ScenePass::ScenePass(ModelLibrary& models)
       depth_("scene depth", SceneShaders::DepthVertex(false), SceneShaders::DepthFragment()),
       depthPosed_("posed models' depth", SceneShaders::DepthVertex(true),
                   SceneShaders::DepthFragment()),
-      shadow_(kShadowMapSize) {
+      shadow_(kShadowMapSize),
+      handOver_(RasterisesOnCpu()) {
     glGenBuffers(1, &instanceBuffer_);
     glGenTextures(1, &posesTexture_);
     glBindTexture(GL_TEXTURE_2D, posesTexture_);
@@ -84,59 +86,33 @@ ScenePass::~ScenePass() {
 
 glm::vec3 ScenePass::TowardSun() { return kTowardSun; }
 
-void ScenePass::Draw(World& world, const Camera& camera, int width, int height, FrameStats& stats) {
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    const glm::mat4 view = camera.ViewMatrix();
-    const glm::mat4 projection = camera.ProjectionMatrix();
-    const glm::mat4 clip = GlClip(projection) * view;
+void ScenePass::DrawShadowMap(World& world, const Camera& camera, FrameStats& stats) {
+    view_ = camera.ViewMatrix();
+    projection_ = camera.ProjectionMatrix();
+    clip_ = GlClip(projection_) * view_;
     // The view's sides as planes (x, y, z, w with inside where dot(p, xyz) + w >= 0).
-    const glm::mat4 rows = glm::transpose(clip);
+    const glm::mat4 rows = glm::transpose(clip_);
     for (int i = 0; i < 3; ++i) {
         frustum_[2 * i] = rows[3] + rows[i];
         frustum_[2 * i + 1] = rows[3] - rows[i];
     }
-    shadow_.Fit(projection * view, kTowardSun);
+    shadow_.Fit(projection_ * view_, kTowardSun);
 
     for (auto& [key, batch] : batches_) {
         for (auto& list : batch.lists) list.clear();
-        batch.litBottoms.clear();
         batch.largest = 0;
     }
     water_.Clear();
     poses_.clear();
     for (const GameObject* root : world.roots()) Walk(root->transform(), glm::mat4(1.0f));
     for (const std::string& message : models_.takeFailures()) world.log().Warning(message);
-    PickWaterDepth();
     Order();
     UploadInstances();
     UploadPoses();
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-
-    // Unit 2, clear of the shadow map's and the sea's depth.
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, posesTexture_);
-    glActiveTexture(GL_TEXTURE0);
+    BeginOpaque();
     // Each list in two runs: the still meshes, then the posed ones with the programs that read
     // the poses, so the vertices of still scenery do not pay for the lookup.
-    if (!water_.empty()) {
-        water_.BeginDepth(width, height, stats);
-        for (bool posed : {false, true}) {
-            const GlProgram& program = posed ? depthPosed_ : depth_;
-            glUseProgram(program.id());
-            glUniform1i(program.Uniform("uPoses"), 2);
-            glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
-                               glm::value_ptr(clip));
-            DrawList(kWaterDepth, posed, clip, stats);
-        }
-    }
-
     const bool redrawStill = StillCastersChanged();
     glViewport(0, 0, shadow_.size(), shadow_.size());
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -151,10 +127,34 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     stats.Time([this] { shadow_.CopyStill(); });
     DrawShadows(Casters::kMoving, stats);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    BindPoses(0);
+    // A rasteriser on the CPU starts on a framebuffer's drawing only when it is handed over; its
+    // threads draw the map while the caller goes on. A tiled GPU would store and reload its tiles
+    // for a flush, and has no need of one.
+    if (handOver_) stats.Time([] { glFlush(); });
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-    glViewport(0, 0, width, height);
+void ScenePass::BeginOpaque() const {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    BindPoses(posesTexture_);
+}
+
+void ScenePass::BindPoses(GLuint texture) {
+    // Unit 2, clear of the shadow map's and the sea's depth.
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void ScenePass::Draw(World& world, SceneTarget& target, FrameStats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
+    glViewport(0, 0, target.size().x, target.size().y);
+    BeginOpaque();
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
     for (bool posed : {false, true}) {
         const GlProgram& program = posed ? litPosed_ : lit_;
@@ -162,7 +162,7 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
         glUniform1i(program.Uniform("uShadowMap"), 0);
         glUniform1i(program.Uniform("uPoses"), 2);
         glUniform2f(program.Uniform("uShadowTexel"), 1.0f / shadow_.size(), 1.0f / shadow_.size());
-        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip_));
         glUniformMatrix4fv(program.Uniform("uLightMatrix"), 1, GL_FALSE,
                            glm::value_ptr(shadow_.textureMatrix()));
         glUniform3fv(program.Uniform("uTowardSun"), 1, glm::value_ptr(kTowardSun));
@@ -170,7 +170,10 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
         glUniform3fv(program.Uniform("uSkyColour"), 1, glm::value_ptr(kSkyColour));
         glUniform3fv(program.Uniform("uGroundColour"), 1, glm::value_ptr(kGroundColour));
         glUniform1f(program.Uniform("uBlended"), 0.0f);
-        DrawList(kLit, posed, clip, stats);
+        DrawList(kLit, posed, clip_, stats);
+        // The still scenery, the ground with it, is drawn by the rasteriser's threads while
+        // this one shades the posed figures' vertices.
+        if (!posed && handOver_) stats.Time([] { glFlush(); });
     }
     // Only shapes are see-through; an outline on the ground shows from either side.
     glDisable(GL_CULL_FACE);
@@ -179,15 +182,13 @@ void ScenePass::Draw(World& world, const Camera& camera, int width, int height, 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUniform1f(lit_.Uniform("uBlended"), 1.0f);
-    DrawList(kBlended, false, clip, stats);
+    DrawList(kBlended, false, clip_, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    water_.Draw(view, projection, clip, glm::vec2(width, height),
-                static_cast<float>(world.time().time()), {kTowardSun, kSunColour, kSkyColour},
-                stats);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    water_.Draw(view_, projection_, clip_, static_cast<float>(world.time().time()),
+                {kTowardSun, kSunColour, kSkyColour}, target, stats);
+    BindPoses(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -297,17 +298,6 @@ void ScenePass::Add(const GpuMesh& mesh, glm::vec3 boxCentre, glm::vec3 halfSize
     if (blended) return batch.lists[kBlended].push_back(instance);
     batch.lists[kLit].push_back(instance);
     batch.largest = std::max(batch.largest, radius);
-    // The lowest point of the box as placed: each of its axes turned into world y.
-    const glm::vec3 heights(matrix[0].y, matrix[1].y, matrix[2].y);
-    batch.litBottoms.push_back(centre.y - glm::dot(glm::abs(heights), halfSize));
-}
-
-void ScenePass::PickWaterDepth() {
-    if (water_.empty()) return;
-    const float top = water_.top();
-    for (auto& [key, batch] : batches_)
-        for (std::size_t i = 0; i < batch.litBottoms.size(); ++i)
-            if (batch.litBottoms[i] < top) batch.lists[kWaterDepth].push_back(batch.lists[kLit][i]);
 }
 
 void ScenePass::Order() {

@@ -16,6 +16,7 @@
 #include "engine/sdl/FrameStats.h"
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/GpuMeshStore.h"
+#include "engine/sdl/SceneTarget.h"
 #include "engine/sdl/ShadowMap.h"
 #include "engine/sdl/WaterPass.h"
 
@@ -29,8 +30,8 @@ class World;
 namespace engine::sdl {
 
 // The 3D scene as the main camera sees it: every enabled Shape and Model on an active object,
-// lit by one sun with shadows and by the sky, into the framebuffer bound when Draw is called
-// (which must have a depth buffer, cleared by the caller), then every enabled Water over them.
+// lit by one sun with shadows and by the sky, into a SceneTarget begun and cleared by the
+// caller, then every enabled Water over them.
 // Opaque things rely on the depth buffer; their batches go smallest first, so the broad ground
 // is drawn last and its pixels under everything standing on it fail the depth test unshaded.
 // See-through shapes (alpha below 1: outlines on the ground) follow the opaque ones, blended,
@@ -46,7 +47,7 @@ namespace engine::sdl {
 // The colour treatment is described in SceneShaders.
 //
 // Batching: the walk gathers instances by mesh, and each mesh is one instanced draw per pass
-// (shadow map, the sea's depth, the lit pass), whatever the number of objects showing it: a
+// (the shadow map, the lit pass), whatever the number of objects showing it: a
 // shape kind, a still model merged into one mesh, or a posed model file's (or node's) parts in
 // one mesh whose vertices name their node (GpuMeshStore). A Model whose Animator plays no clip
 // the file holds is still; one that plays a clip is posed from its clip, its time and its
@@ -71,8 +72,13 @@ public:
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
 
-    // A target of width x height pixels; adds what it drew to `stats`.
-    void Draw(World& world, const Camera& camera, int width, int height, FrameStats& stats);
+    // A frame in two calls, each adding what it drew to `stats`. First the walk over the world
+    // and the sun's shadow map, handed over to the rasteriser: the caller can do work of its own
+    // while the map is drawn, before the lit pass needs it (a rasteriser on the CPU waits for a
+    // texture it draws before it samples it).
+    void DrawShadowMap(World& world, const Camera& camera, FrameStats& stats);
+    // Then the scene into `target`, begun for this frame and cleared.
+    void Draw(World& world, SceneTarget& target, FrameStats& stats);
 
     // Unit vector from the ground toward the sun.
     static glm::vec3 TowardSun();
@@ -84,11 +90,10 @@ private:
         float pose = -1;  // where its node matrices start in the poses texture; -1: not posed
     };
     // The three lists an instance can join, in the order the passes draw them.
-    enum List { kShadow, kWaterDepth, kLit, kBlended, kLists };
+    enum List { kShadow, kLit, kBlended, kLists };
     struct Batch {
         std::vector<Instance> lists[kLists];
-        std::vector<float> litBottoms;  // the lowest world y of each lit instance's box
-        float largest = 0;              // the radius of its largest lit instance
+        float largest = 0;     // the radius of its largest lit instance
         std::size_t seen = 0;  // how many batches there were when this one began: the scene's order
         GLintptr offsets[kLists] = {};
         std::vector<Instance> lastCasters;  // last frame's shadow list, to tell whether it moved
@@ -115,7 +120,6 @@ private:
     // `centre` and `halfSize`: the box round what the instance shows, in its own space.
     void Add(const GpuMesh& mesh, glm::vec3 centre, glm::vec3 halfSize, const Instance& instance,
              bool casts, bool blended = false);
-    void PickWaterDepth();
     void UploadInstances();
     void UploadPoses();
     void Order();
@@ -123,6 +127,12 @@ private:
     // moving, or the sun's box has moved.
     bool StillCastersChanged();
     void DrawShadows(Casters casters, FrameStats& stats);
+    // Binds the poses texture (or none) to the unit the vertex shaders read it from.
+    static void BindPoses(GLuint texture);
+    // The state both halves of a frame draw opaque things with: depth tested and written, back
+    // faces culled, no blending, this frame's poses bound. The caller may have changed any of it
+    // between the two.
+    void BeginOpaque() const;
     // The batches of `list` whose meshes are posed, or those whose are not, as `viewProjection`
     // shows them (which tells their front faces' winding on screen).
     void DrawList(List list, bool posed, const glm::mat4& viewProjection, FrameStats& stats,
@@ -135,6 +145,7 @@ private:
     GlProgram depth_;
     GlProgram depthPosed_;
     ShadowMap shadow_;
+    bool handOver_;  // hand work over to the rasteriser as soon as a part of the frame is complete
     WaterPass water_;
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
@@ -149,6 +160,8 @@ private:
     std::vector<glm::vec4> poses_;  // this frame's node matrices, as the poses texture's texels
     glm::vec4 frustum_[6];
     glm::mat4 cachedFit_{0.0f};  // the sun's box the still casters' picture was drawn for
+    // This frame's camera: its view, its projection (depth in [0, 1]) and its GL clip matrix.
+    glm::mat4 view_{1.0f}, projection_{1.0f}, clip_{1.0f};
 };
 
 }  // namespace engine::sdl

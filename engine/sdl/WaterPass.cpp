@@ -42,7 +42,6 @@ WaterPass::WaterPass()
 }
 
 WaterPass::~WaterPass() {
-    for (DepthTarget& target : depth_) target.Free();
     glDeleteVertexArrays(1, &quad_);
     glDeleteBuffers(1, &quadVertices_);
     glDeleteBuffers(1, &quadIndices_);
@@ -50,34 +49,18 @@ WaterPass::~WaterPass() {
 
 void WaterPass::Add(const Water& water, const glm::mat4& world) {
     surfaces_.push_back({&water, world});
-    top_ = std::max(top_, world[3].y + std::abs(water.waveAmplitude));
-}
-
-void WaterPass::BeginDepth(int width, int height, FrameStats& stats) {
-    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    if (w != depthWidth_ || h != depthHeight_) {
-        depthWidth_ = w;
-        depthHeight_ = h;
-        for (DepthTarget& target : depth_) target.Make(w, h, DepthTarget::Reading::Plain);
-        drawn_ = 0;  // nothing drawn at this size yet
-    }
-    // Another sea (a scene loaded): last frame's picture shows another shore.
-    if (lastSea_.get() != surfaces_.front().water) drawn_ = 0;
-    lastSea_ = surfaces_.front().water;
-    current_ ^= 1;
-    glBindFramebuffer(GL_FRAMEBUFFER, depth_[current_].framebuffer);
-    glViewport(0, 0, depthWidth_, depthHeight_);
-    stats.Time([] { glClear(GL_DEPTH_BUFFER_BIT); });
-    drawn_ = std::min(drawn_ + 1, 2);
 }
 
 void WaterPass::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::mat4& clip,
-                     glm::vec2 targetSize, float time, const Light& light, FrameStats& stats) {
+                     float time, const Light& light, SceneTarget& target, FrameStats& stats) {
     if (surfaces_.empty()) return;
-    const GLuint p = program_.id();
-    glUseProgram(p);
+    const bool anotherSea = lastSea_.get() != surfaces_.front().water;
+    lastSea_ = surfaces_.front().water;
+    const GLuint behind = target.ReadableDepth(anotherSea, stats);
+    const glm::vec2 targetSize(target.size());
+    glUseProgram(program_.id());
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, depth_[drawn_ > 1 ? current_ ^ 1 : current_].texture);
+    glBindTexture(GL_TEXTURE_2D, behind);
     glUniform1i(program_.Uniform("uSceneDepth"), 1);
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(clip));
     glUniformMatrix4fv(program_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));

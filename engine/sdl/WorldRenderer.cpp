@@ -13,6 +13,7 @@
 #include "engine/sdl/GlProgram.h"
 #include "engine/sdl/RenderTarget.h"
 #include "engine/sdl/ScenePass.h"
+#include "engine/sdl/SceneTarget.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/sdl/UiPass.h"
 #include "engine/sdl/WorldPass.h"
@@ -65,6 +66,7 @@ struct WorldRenderer::Impl {
     DrawList particleList;
     DrawList overlayList;
     DrawList uiList;
+    SceneTarget sceneTarget;
     EdgeSmoother smoother;
     ModelLibrary models;
     ScenePass scene;
@@ -89,9 +91,13 @@ void WorldRenderer::Draw(World& world) {
     Screen& screen = world.Service<Screen>();
     if (screen.width() != size.x || screen.height() != size.y) screen.SetSize(size.x, size.y);
 
-    // Everything that uploads textures or glyphs is gathered before the first draw, for the same
-    // reason.
+    GLint shown = 0;  // the target's own framebuffer
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
     const Camera* camera = Camera::Main(world);
+    // The sun's shadow map first, which reads none of the pictures and glyphs gathered below:
+    // the rasteriser draws it while they are gathered. They are gathered before the world and the
+    // UI are drawn, for the same reason as the lists' buffers.
+    if (camera) r.scene.DrawShadowMap(world, *camera, stats_);
     const glm::mat4 clip = camera ? GlClip(*camera) : glm::mat4(1.0f);
     r.particleList.Clear(size);
     r.overlayList.Clear(size);
@@ -103,20 +109,21 @@ void WorldRenderer::Draw(World& world) {
     r.uiList.Clear(size);
     r.ui.Build(world, glm::vec2(size), r.uiList);
 
-    r.smoother.Begin(size);
+    r.sceneTarget.Begin(size);
     const Colour sky = camera ? camera->background : kNoCamera;
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     stats_.Time([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); });
     if (camera) {
-        r.scene.Draw(world, *camera, size.x, size.y, stats_);
+        r.scene.Draw(world, r.sceneTarget, stats_);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         r.particleList.Flush(stats_);
         glDisable(GL_DEPTH_TEST);
     }
-    r.smoother.Finish(stats_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
+    r.smoother.Draw(r.sceneTarget.colour(), size, stats_);
     r.overlayList.Flush(stats_);
     r.uiList.Flush(stats_);
     glDepthMask(GL_TRUE);

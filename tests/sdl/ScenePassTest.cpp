@@ -16,6 +16,7 @@
 #include "engine/sdl/GlContext.h"
 #include "engine/sdl/OffscreenTarget.h"
 #include "engine/sdl/ScenePass.h"
+#include "engine/sdl/SceneTarget.h"
 #include "engine/world/World.h"
 #include "tests/support/GlbBuilder.h"
 #include "tests/support/TempFolder.h"
@@ -127,13 +128,23 @@ struct Stage {
         shape.colour = colour;
         return shape;
     }
+    // A frame drawn into the scene's own target, then copied onto the one read back.
     void Draw() {
         world.AdvanceFrames(1);
         target.BeginFrame();
+        GLint shown = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
+        stats = {};
+        pass->DrawShadowMap(world, *camera, stats);
+        scene.Begin({target.width(), target.height()});
         glClearColor(0.74f, 0.88f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        stats = {};
-        pass->Draw(world, *camera, target.width(), target.height(), stats);
+        pass->Draw(world, scene, stats);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(shown));
+        glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, target.width(),
+                          target.height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
         target.EndFrame();
         EXPECT_EQ(engine::sdl::TakeGlErrors(), "");
     }
@@ -148,6 +159,7 @@ struct Stage {
     engine::World world{testing_support::TestSettings(ISLAND_ASSET_DIR)};
     engine::ModelLibrary models;
     OffscreenTarget target{200, 300};
+    engine::sdl::SceneTarget scene;
     std::unique_ptr<ScenePass> pass;
     engine::Camera* camera = nullptr;
     FrameStats stats;
