@@ -15,8 +15,8 @@ std::pair<int, int> Covered(int i, int size, int childSize) {
     return {std::min(first, size - 1), std::min(last, size - 1)};
 }
 
-MipLevel Halved(const MipLevel& parent) {
-    MipLevel child;
+Picture Halved(const Picture& parent) {
+    Picture child;
     child.width = std::max(1, parent.width / 2);
     child.height = std::max(1, parent.height / 2);
     child.pixels.resize(static_cast<std::size_t>(child.width) * child.height * 4);
@@ -42,8 +42,8 @@ MipLevel Halved(const MipLevel& parent) {
 
 }  // namespace
 
-std::vector<MipLevel> MipChain(MipLevel picture) {
-    std::vector<MipLevel> chain;
+std::vector<Picture> MipChain(Picture picture) {
+    std::vector<Picture> chain;
     if (picture.width <= 0 || picture.height <= 0) return chain;
     chain.push_back(std::move(picture));
     while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(Halved(chain.back()));

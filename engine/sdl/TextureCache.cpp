@@ -1,28 +1,27 @@
 // PNG pictures as GL textures, loaded on first use with their colour premultiplied by alpha.
 #include "engine/sdl/TextureCache.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include <GLES3/gl3.h>
 
 #include "engine/sdl/MipChain.h"
+#include "engine/sdl/Picture.h"
 
 namespace engine::sdl {
 namespace {
 
 // A picture whose colour is already multiplied by its alpha, with its mipmaps.
-GLuint Upload(MipLevel picture) {
+GLuint Upload(Picture picture) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const std::vector<MipLevel> chain = MipChain(std::move(picture));
+    const std::vector<Picture> chain = MipChain(std::move(picture));
     for (std::size_t level = 0; level < chain.size(); ++level)
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, chain[level].width,
                      chain[level].height, 0, GL_RGBA, GL_UNSIGNED_BYTE, chain[level].pixels.data());
@@ -33,25 +32,19 @@ GLuint Upload(MipLevel picture) {
     return texture;
 }
 
-MipLevel Premultiplied(const SDL_Surface* rgba, bool white) {
-    MipLevel out{rgba->w, rgba->h, {}};
-    out.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-    std::uint8_t* to = out.pixels.data();
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* from = static_cast<const std::uint8_t*>(rgba->pixels) +
-                           static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x, from += 4, to += 4) {
-            const unsigned a = from[3];
-            for (int c = 0; c < 3; ++c)
-                to[c] = static_cast<std::uint8_t>(((white ? 255u : from[c]) * a + 127) / 255);
-            to[3] = from[3];
-        }
+// Its colour multiplied by its alpha, or white in place of its colour.
+Picture Premultiplied(Picture picture, bool white) {
+    std::uint8_t* end = picture.pixels.data() + picture.pixels.size();
+    for (std::uint8_t* p = picture.pixels.data(); p != end; p += 4) {
+        const unsigned a = p[3];
+        for (int c = 0; c < 3; ++c)
+            p[c] = static_cast<std::uint8_t>(((white ? 255u : p[c]) * a + 127) / 255);
     }
-    return out;
+    return picture;
 }
 
-MipLevel SoftDotPicture(int size) {
-    MipLevel out{size, size, {}};
+Picture SoftDotPicture(int size) {
+    Picture out{size, size, {}};
     out.pixels.resize(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -86,17 +79,14 @@ TextureCache::~TextureCache() {
 }
 
 TextureInfo TextureCache::Make(const std::string& file, bool silhouette) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Surface* rgba =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!rgba) {
-        failures_.push_back("cannot load the picture " + file + ": " + SDL_GetError());
+    std::string why;
+    std::optional<Picture> picture = Picture::Load(file, why);
+    if (!picture) {
+        failures_.push_back(why);
         return {};
     }
-    const TextureInfo made{Upload(Premultiplied(rgba, silhouette)), rgba->w, rgba->h};
-    SDL_FreeSurface(rgba);
-    return made;
+    const int width = picture->width, height = picture->height;
+    return {Upload(Premultiplied(std::move(*picture), silhouette)), width, height};
 }
 
 TextureCache::Entry& TextureCache::Load(const std::filesystem::path& path, bool silhouette) {

@@ -4,18 +4,20 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <glm/vec2.hpp>
 
 #include "app/CaptureRun.h"
 #include "app/Launch.h"
 #include "engine/camera/Screen.h"
-#include "engine/sdl/PngImage.h"
+#include "engine/sdl/Picture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/World.h"
 
@@ -31,10 +33,13 @@ struct Rgb {
 };
 
 struct Png {
-    engine::sdl::PngImage image;
+    engine::sdl::Picture image;
 
-    explicit Png(const fs::path& file)
-        : image(engine::sdl::ReadPng(file).value_or(engine::sdl::PngImage{})) {}
+    explicit Png(const fs::path& file) {
+        std::string why;
+        if (auto read = engine::sdl::Picture::Load(file, why)) image = std::move(*read);
+        else std::fprintf(stderr, "%s\n", why.c_str());
+    }
     int width() const { return image.width; }
     int height() const { return image.height; }
     // Red, green, blue at a screen point (pixels from the bottom-left).

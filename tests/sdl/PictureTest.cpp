@@ -1,19 +1,20 @@
-// A frame written as a PNG reads back pixel for pixel.
+// Pictures loaded from files: a frame written as a PNG reads back pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include <GLES3/gl3.h>
 
 #include "engine/sdl/OffscreenTarget.h"
-#include "engine/sdl/PngImage.h"
+#include "engine/sdl/Picture.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 using engine::sdl::Rgba;
 
-TEST(PngImage, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
+TEST(Picture, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
     testing_support::TempFolder folder("png");
     engine::sdl::OffscreenTarget target(5, 3);
     target.BeginFrame();
@@ -27,8 +28,9 @@ TEST(PngImage, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
     target.EndFrame();
     ASSERT_TRUE(target.SavePng(folder.path() / "frame.png"));
 
-    const std::optional<engine::sdl::PngImage> image =
-        engine::sdl::ReadPng(folder.path() / "frame.png");
+    std::string why;
+    const std::optional<engine::sdl::Picture> image =
+        engine::sdl::Picture::Load(folder.path() / "frame.png", why);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 5);
     EXPECT_EQ(image->height, 3);
@@ -38,13 +40,14 @@ TEST(PngImage, AFrameSavedAsPngReadsBackWithItsSizeAndPixelsRowsFromTheTop) {
     EXPECT_EQ(image->PixelAt(5, 0), Rgba{});
 }
 
-TEST(PngImage, AMissingFileOrOneThatIsNoPictureReadsAsNone) {
+TEST(Picture, AMissingFileOrOneThatIsNoPictureReadsAsNoneNamingTheFile) {
     testing_support::TempFolder folder("png");
     std::ofstream(folder.path() / "text.png") << "not a picture";
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(engine::sdl::ReadPng(folder.path() / "missing.png"));
-    EXPECT_FALSE(engine::sdl::ReadPng(folder.path() / "text.png"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("text.png"), std::string::npos);
+    for (const char* name : {"missing.png", "text.png"}) {
+        std::string why;
+        EXPECT_FALSE(engine::sdl::Picture::Load(folder.path() / name, why)) << name;
+        EXPECT_NE(why.find(name), std::string::npos) << why;
+    }
 }
 
 }  // namespace
