@@ -12,9 +12,11 @@ namespace {
 // filtered reads of FXAA proper cost more than the whole world. llvmpipe runs every line of this
 // for every pixel (it shades blocks of pixels under masks, a branch skips nothing), so the test
 // and the blend are written with as few operations as they need: the steps to the neighbours
-// taken once, the largest of them standing in for the local range, and no early return.
+// taken once, the largest of them standing in for the local range, and no early return. Full
+// precision on purpose: llvmpipe ran this filter in mediump at well over twice its cost in highp,
+// 6-7 ms more of a 1080 x 1920 frame; a GPU's cost for one such pass is small either way.
 constexpr const char* kFragmentShader = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D world;
 uniform ivec2 last;  // the highest pixel coordinates
 out vec4 fragColour;
