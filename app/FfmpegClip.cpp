@@ -73,7 +73,7 @@ FfmpegClip::FfmpegClip(fs::path out, glm::ivec2 size, int fps)
       size_(size),
       fps_(fps) {
     for (auto& frame : frames_)
-        frame.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+        frame.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
 }
 
 FfmpegClip::~FfmpegClip() {
@@ -93,11 +93,12 @@ bool FfmpegClip::Start() {
     const std::string videoSize = std::to_string(size_.x) + "x" + std::to_string(size_.y);
     // The write end must not leak into the child, or ffmpeg would never see the end of the frames.
     fcntl(ends[1], F_SETFD, FD_CLOEXEC);
-    pid_ = Spawn({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", videoSize,
-                  "-framerate", std::to_string(fps_), "-i", "pipe:0", "-an",
-                  // H.264 in yuv420p needs even sides.
-                  "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset", "veryfast",
-                  "-crf", "20", "-pix_fmt", "yuv420p", "-f", "mp4", video_.string()},
+    pid_ = Spawn({"-f", "rawvideo", "-pixel_format", "rgba", "-video_size", videoSize, "-framerate",
+                  std::to_string(fps_), "-i", "pipe:0", "-an",
+                  // The frames come as GL reads them, rows from the bottom; H.264 in yuv420p
+                  // needs even sides.
+                  "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-preset",
+                  "veryfast", "-crf", "20", "-pix_fmt", "yuv420p", "-f", "mp4", video_.string()},
                  ends[0]);
     close(ends[0]);
     if (pid_ <= 0) {

@@ -15,7 +15,7 @@ namespace engine {
 class AudioMixdown;
 }
 
-// An MP4 advert written through Debian's ffmpeg: raw RGB frames are piped into an ffmpeg child
+// An MP4 advert written through Debian's ffmpeg: raw RGBA frames are piped into an ffmpeg child
 // that encodes them as H.264 (yuv420p) into a temporary file; at the end the recording's sound is
 // written as a WAV beside it and a second ffmpeg muxes the two (the video copied, the sound in
 // AAC). Only the muxed file is renamed over the target, once every step has succeeded; whatever
@@ -31,8 +31,8 @@ public:
     FfmpegClip& operator=(const FfmpegClip&) = delete;
 
     bool Start();
-    // The buffer to fill with the next frame: rows from the top, 3 bytes a pixel (red, green,
-    // blue).
+    // The buffer to fill with the next frame as GL reads it back: rows from the bottom, 4 bytes
+    // a pixel (red, green, blue, alpha), so no copy is needed to turn or pack it.
     std::uint8_t* NextFrame() { return frames_[next_].data(); }
     // Sends the filled buffer; false when an earlier frame could not be sent.
     bool Send();

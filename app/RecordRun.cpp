@@ -70,15 +70,7 @@ public:
     Mp4File(fs::path out, glm::ivec2 size, int fps) : clip_(std::move(out), size, fps) {}
     bool Start() { return clip_.Start(); }
     bool Write(const engine::sdl::OffscreenTarget& frame, int /*number*/) override {
-        // Three bytes a pixel rather than four: a quarter less to pipe, 200 MB a second at 1080 x
-        // 1920.
-        const std::vector<std::uint8_t>& pixels = frame.Pixels();
-        std::uint8_t* at = clip_.NextFrame();
-        for (std::size_t i = 0; i < pixels.size(); i += 4, at += 3) {
-            at[0] = pixels[i];
-            at[1] = pixels[i + 1];
-            at[2] = pixels[i + 2];
-        }
+        frame.ReadPixelsBottomUp(clip_.NextFrame());
         return clip_.Send();
     }
     bool Finish(const std::vector<std::int16_t>& sound,

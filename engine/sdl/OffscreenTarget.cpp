@@ -90,13 +90,17 @@ void OffscreenTarget::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
 }
 
-const std::vector<std::uint8_t>& OffscreenTarget::Pixels() const {
-    if (pixelsRead_) return pixels_;
+void OffscreenTarget::ReadPixelsBottomUp(std::uint8_t* out) const {
     context_->MakeCurrent();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
+}
+
+const std::vector<std::uint8_t>& OffscreenTarget::Pixels() const {
+    if (pixelsRead_) return pixels_;
+    ReadPixelsBottomUp(pixels_.data());
     // GL counts rows from the bottom; pictures count them from the top.
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     std::vector<std::uint8_t> swap(row);

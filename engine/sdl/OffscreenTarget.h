@@ -41,6 +41,10 @@ public:
     Rgba PixelAt(int x, int y) const;
     // Every pixel, rows from the top, four bytes each (red, green, blue, alpha).
     const std::vector<std::uint8_t>& Pixels() const;
+    // Every pixel into `out` (width x height x 4 bytes) as GL keeps them, rows from the BOTTOM:
+    // for a consumer that can take the picture upside down, such as a video encoder told to turn
+    // it, without the copy and the turn that Pixels() makes.
+    void ReadPixelsBottomUp(std::uint8_t* out) const;
     // Writes the current picture as a PNG; false (with the reason on stderr) when it cannot.
     bool SavePng(const std::filesystem::path& path) const;
 

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/CaptureRun.h"
 #include "app/RecordRun.h"
 #include "engine/audio/WavInfo.h"
+#include "engine/sdl/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -54,19 +56,39 @@ bool HaveFfmpeg() {
            0;
 }
 
-// The clip's sound, decoded to mono 16-bit samples at `rate`.
-std::vector<std::int16_t> DecodedSound(const fs::path& clip, int rate) {
-    std::vector<std::int16_t> samples;
-    const std::string command = "ffmpeg -v error -i " + clip.string() +
-                                " -map 0:a:0 -f s16le -ac 1 -ar " + std::to_string(rate) + " -";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        std::int16_t buffer[4096];
+// What ffmpeg writes to its standard output for `arguments`, as values of type T.
+template <typename T>
+std::vector<T> Decoded(const std::string& arguments) {
+    std::vector<T> values;
+    if (FILE* pipe = popen(("ffmpeg -v error " + arguments).c_str(), "r")) {
+        T buffer[4096];
         std::size_t n;
         while ((n = fread(buffer, sizeof buffer[0], 4096, pipe)) > 0)
-            samples.insert(samples.end(), buffer, buffer + n);
+            values.insert(values.end(), buffer, buffer + n);
         pclose(pipe);
     }
-    return samples;
+    return values;
+}
+
+// The clip's sound, decoded to mono 16-bit samples at `rate`.
+std::vector<std::int16_t> DecodedSound(const fs::path& clip, int rate) {
+    return Decoded<std::int16_t>("-i " + clip.string() + " -map 0:a:0 -f s16le -ac 1 -ar " +
+                                 std::to_string(rate) + " -");
+}
+
+// The clip's first frame, three bytes a pixel, rows from the top.
+std::vector<std::uint8_t> DecodedFirstFrame(const fs::path& clip) {
+    return Decoded<std::uint8_t>("-i " + clip.string() +
+                                 " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+}
+
+// The mean difference in levels of 255 between a picture's colours and `rgb`'s, pixel by pixel.
+double MeanDifference(const engine::sdl::Picture& picture, const std::vector<std::uint8_t>& rgb) {
+    double sum = 0;
+    for (std::size_t p = 0; p * 4 < picture.pixels.size() && p * 3 + 2 < rgb.size(); ++p)
+        for (std::size_t c = 0; c < 3; ++c)
+            sum += std::abs(picture.pixels[p * 4 + c] - rgb[p * 3 + c]);
+    return sum / static_cast<double>(rgb.size());
 }
 
 double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
@@ -104,6 +126,14 @@ TEST_F(RecordRunTest, WritesAnH264VideoOfEveryFrameWithTheGamesSoundInSync) {
     EXPECT_GT(Rms(sound, from, to), 1.5 * Rms(alone, from, to)) << "the crate is heard as it opens";
     EXPECT_NEAR(Rms(sound, 0, kRate), Rms(alone, 0, kRate), 0.01)
         << "and nothing else differs before it";
+    // Upright and in its colours: the video's first frame is the first frame drawn, but for
+    // the encoder's loss.
+    std::string why;
+    const auto drawn = engine::sdl::Picture::Load(dir / "alone" / CaptureFrameName(1), why);
+    ASSERT_TRUE(drawn) << why;
+    const std::vector<std::uint8_t> shown = DecodedFirstFrame(options.out);
+    ASSERT_EQ(shown.size(), std::size_t{180 * 320 * 3});
+    EXPECT_LT(MeanDifference(*drawn, shown), 10.0) << "about 4 upright, 39 upside down";
     fs::remove_all(dir / "alone");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "no partial file is left";

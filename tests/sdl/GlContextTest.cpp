@@ -1,5 +1,9 @@
-// Tests of GL contexts: offscreen clears read back, separate targets, and shader errors named.
+// Tests of GL contexts: offscreen clears read back either way up, separate targets, and shader
+// errors named.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -50,6 +54,13 @@ TEST(GlContext, TwoTargetsKeepTheirOwnPixelsAndRowsCountFromTheTop) {
     EXPECT_EQ(first.PixelAt(1, 1), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(second.PixelAt(1, 0), (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(second.PixelAt(1, 3), (Rgba{0, 0, 255, 255}));
+    // Read as GL keeps them, the same rows come bottom first.
+    std::vector<std::uint8_t> bottomUp(4 * 4 * 4);
+    second.ReadPixelsBottomUp(bottomUp.data());
+    EXPECT_EQ(std::vector<std::uint8_t>(bottomUp.begin(), bottomUp.begin() + 4),
+              (std::vector<std::uint8_t>{0, 0, 255, 255}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bottomUp.end() - 4, bottomUp.end()),
+              (std::vector<std::uint8_t>{0, 255, 0, 255}));
 }
 
 TEST(GlContext, ErrorsAreTakenOnceWithTheirNamesAndBadShadersSayWhichAndWhy) {
