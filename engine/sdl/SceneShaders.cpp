@@ -75,10 +75,12 @@ vec3 Waves(vec2 p) {
 
 std::string SceneShaders::LitVertex(bool posed) {
     return std::string(kInstanceInputs) + (posed ? kPosedModel : kStillModel) + R"(
+// The sun's projection is orthographic, so a point's place in its map needs no w: one value
+// fewer for the rasteriser to carry across each triangle, and no division per pixel.
 uniform mat4 uLightMatrix;
 out vec3 vNormal;
 out vec4 vColour;
-out vec4 vShadow;
+out vec3 vShadow;
 void main() {
     mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
@@ -86,7 +88,7 @@ void main() {
     // The cofactor matrix turns normals right under any scale, without an inverse per vertex.
     vNormal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aNormal;
     vColour = aColour * aTint;
-    vShadow = uLightMatrix * world;
+    vShadow = (uLightMatrix * world).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -105,12 +107,12 @@ uniform vec3 uGroundColour;
 uniform float uBlended;  // 1: see-through, drawn premultiplied by its alpha
 in vec3 vNormal;
 in vec4 vColour;
-in vec4 vShadow;
+in vec3 vShadow;
 out vec4 fragColour;
 )") + kGrade +
            R"(
 float Sunlit() {
-    vec3 p = vShadow.xyz / vShadow.w;
+    vec3 p = vShadow;
     if (any(lessThan(p, vec3(0.0))) || any(greaterThan(p, vec3(1.0)))) return 1.0;
     // Four bilinear comparisons a texel apart: a soft edge about three texels wide.
     float sum = 0.0;

@@ -34,7 +34,8 @@ public:
 
     // World to the light's clip space (GL convention), for drawing the map.
     const glm::mat4& viewProjection() const { return viewProjection_; }
-    // World to the map's texture space (x, y, depth all in [0, 1]), for reading it.
+    // World to the map's texture space (x, y, depth all in [0, 1]), for reading it: orthographic,
+    // so w stays 1 and the shader reads x, y and depth as they come.
     glm::mat4 textureMatrix() const;
     // Whether a sphere can fall in the light's box (so casts into the view).
     bool MayCast(glm::vec3 centre, float radius) const;
