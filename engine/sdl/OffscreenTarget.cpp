@@ -63,7 +63,9 @@ OffscreenTarget::OffscreenTarget(int width, int height, int samples)
                                  std::to_string(status) + (errors.empty() ? "" : ", " + errors) +
                                  ")");
     }
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    shown_ = {width, height,
+              std::vector<std::uint8_t>(
+                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0)};
 }
 
 OffscreenTarget::~OffscreenTarget() {
@@ -99,26 +101,26 @@ void OffscreenTarget::ReadPixelsBottomUp(std::uint8_t* out) const {
 }
 
 const std::vector<std::uint8_t>& OffscreenTarget::Pixels() const {
-    if (pixelsRead_) return pixels_;
-    ReadPixelsBottomUp(pixels_.data());
+    std::vector<std::uint8_t>& pixels = shown_.pixels;
+    if (pixelsRead_) return pixels;
+    ReadPixelsBottomUp(pixels.data());
     // GL counts rows from the bottom; pictures count them from the top.
     const std::size_t row = static_cast<std::size_t>(width_) * 4;
     std::vector<std::uint8_t> swap(row);
     for (int y = 0; y < height_ / 2; ++y) {
-        std::uint8_t* top = pixels_.data() + static_cast<std::size_t>(y) * row;
-        std::uint8_t* bottom = pixels_.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
+        std::uint8_t* top = pixels.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* bottom = pixels.data() + static_cast<std::size_t>(height_ - 1 - y) * row;
         std::memcpy(swap.data(), top, row);
         std::memcpy(top, bottom, row);
         std::memcpy(bottom, swap.data(), row);
     }
     pixelsRead_ = true;
-    return pixels_;
+    return pixels;
 }
 
 Rgba OffscreenTarget::PixelAt(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-    const std::uint8_t* p = Pixels().data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
+    Pixels();
+    return shown_.PixelAt(x, y);
 }
 
 bool OffscreenTarget::SavePng(const std::filesystem::path& path) const {

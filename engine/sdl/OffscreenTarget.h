@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/sdl/Picture.h"
 #include "engine/sdl/RenderTarget.h"
 #include "engine/sdl/Rgba.h"
 
@@ -56,7 +57,7 @@ private:
     unsigned drawFramebuffer_ = 0;  // multisampled, or the resolved one itself when samples_ is 0
     unsigned resolvedFramebuffer_ = 0;
     unsigned renderbuffers_[3] = {};  // drawn colour, depth, resolved colour
-    mutable std::vector<std::uint8_t> pixels_;
+    mutable Picture shown_;           // the frame read back, rows from the top
     mutable bool pixelsRead_ = false;
 };
 

@@ -152,8 +152,6 @@ void ScenePass::BindPoses(GLuint texture) {
 }
 
 void ScenePass::Draw(World& world, SceneTarget& target, FrameStats& stats) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer());
-    glViewport(0, 0, target.size().x, target.size().y);
     BeginOpaque();
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
     for (bool posed : {false, true}) {

@@ -77,7 +77,8 @@ public:
     // while the map is drawn, before the lit pass needs it (a rasteriser on the CPU waits for a
     // texture it draws before it samples it).
     void DrawShadowMap(World& world, const Camera& camera, FrameStats& stats);
-    // Then the scene into `target`, begun for this frame and cleared.
+    // Then the scene into `target`, begun for this frame (which binds it and sets the viewport)
+    // and cleared.
     void Draw(World& world, SceneTarget& target, FrameStats& stats);
 
     // Unit vector from the ground toward the sun.
